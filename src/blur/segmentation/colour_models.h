@@ -1,0 +1,38 @@
+// Running colour models of the person's skin and hair, and the probability maps that follow from them.
+// A box whose right edge is 0 or less means that there is no face: maps come out empty and models stay.
+#pragma once
+
+#include "blur/imaging/types.h"
+
+namespace cvdmft::blur {
+
+struct ColourModel {
+    int y = 0;
+    int u = 0;
+    int v = 0;
+
+    bool operator==(const ColourModel&) const = default;
+};
+
+inline constexpr ColourModel kInitialHairModel{60, 128, 128};
+inline constexpr ColourModel kInitialSkinModel{128, 125, 140};
+
+struct SkinBalance {
+    // -1 or +1 when clearly more skin lies to the left or to the right of the face, else 0.
+    int side = 0;
+    int hair_band_mean = 0;
+};
+
+// Returns the mean of the map over the hair band.
+int hair_prob(ConstYuvPlanes smooth, ConstPlane y_half, ColourModel hair, Plane map, RoiRect roi);
+
+SkinBalance skin_prob(ConstYuvPlanes smooth, ColourModel skin, Plane map, RoiRect roi);
+
+// Move a model an eighth of the way to the foreground's mean colour. The first tells whether the two were far apart.
+bool update_skin_mean(ConstYuvPlanes picture, ColourModel& skin, ConstPlane foreground, RoiRect roi);
+void update_hair_mean(ConstYuvPlanes picture, ColourModel& hair, ConstPlane foreground, RoiRect roi);
+
+// 1 when the band above the face has more texture than the lower face, else 0; -1 without a face.
+int texture_points_test(ConstPlane y_half, ConstPlane y_smooth, RoiRect roi);
+
+}  // namespace cvdmft::blur
