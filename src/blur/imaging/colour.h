@@ -1,0 +1,56 @@
+// Integer BT.601 conversions (studio range) and the tests for skin colour, one pixel at a time.
+#pragma once
+
+#include <algorithm>
+
+namespace cvdmft::blur {
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Yuv {
+    int y = 0;
+    int u = 0;
+    int v = 0;
+
+    bool operator==(const Yuv&) const = default;
+};
+
+// The result is clamped to 0..255.
+constexpr Rgb yuv_to_rgb(int y, int u, int v) {
+    const auto channel = [](int scaled) { return std::min(std::max(scaled >> 8, 0), 255); };
+    const int luma = (y - 16) * 298;
+    return {.r = channel(luma + 409 * v - 52224),
+            .g = channel(luma - 100 * u - 208 * v + 39552),
+            .b = channel(luma + 516 * u - 65920)};
+}
+
+// Channels of 0..255 give samples of 0..255.
+constexpr Yuv rgb_to_yuv(Rgb colour) {
+    return {.y = ((66 * colour.r + 129 * colour.g + 25 * colour.b) >> 8) + 16,
+            .u = ((112 * colour.b - 74 * colour.g - 38 * colour.r) >> 8) + 128,
+            .v = ((112 * colour.r - 94 * colour.g - 18 * colour.b) >> 8) + 128};
+}
+
+// The skin tests use & rather than &&: without branches the loops over them vectorise.
+constexpr bool skin_max_test(int r, int g, int b) {
+    return (r > g) & (g > b);
+}
+
+constexpr bool skin_polygon_test(double cr, double cb) {
+    return (cr <= 1.5862 * cb + 20.0) & (cr >= 0.3448 * cb + 76.2069) & (cr >= 234.5652 - 4.5652 * cb) &
+           (cr <= 301.75 - 1.15 * cb) & (cr <= 432.85 - 2.2857 * cb);
+}
+
+// Both tests on one pixel.
+constexpr bool is_skin_colour(int y, int u, int v) {
+    const Rgb colour = yuv_to_rgb(y, u, v);
+    return skin_max_test(colour.r, colour.g, colour.b) & skin_polygon_test(v, u);
+}
+
+}  // namespace cvdmft::blur

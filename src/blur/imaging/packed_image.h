@@ -1,0 +1,51 @@
+// Pictures whose samples are interleaved, and their transfer to and from planes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "blur/imaging/types.h"
+
+namespace cvdmft::blur {
+
+// A borrowed picture of `kPixelBytes` bytes a pixel, row after row without gaps.
+template <typename T, int kPixelBytes>
+struct PackedView {
+    T* data = nullptr;
+    int width = 0;
+    int height = 0;
+
+    size_t pixel_count() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
+    T* pixel(size_t index) const { return data + index * kPixelBytes; }
+
+    operator PackedView<const T, kPixelBytes>() const requires(!std::is_const_v<T>) { return {data, width, height}; }
+};
+
+// Pixel pairs as Y0 U Y1 V. The pairs run through the whole frame, so an odd width is safe, if meaningless.
+using Yuy2Frame = PackedView<uint8_t, 2>;
+using ConstYuy2Frame = PackedView<const uint8_t, 2>;
+
+// Blue, green, red, or Y, U, V.
+using TripletImage = PackedView<uint8_t, 3>;
+using ConstTripletImage = PackedView<const uint8_t, 3>;
+
+inline constexpr uint8_t kNeutralChroma = 128;
+
+// In all of these the planes have the frame's size.
+
+void yuy2_extract_y(ConstYuy2Frame frame, Plane luma);
+
+// Leaves the chroma as it is.
+void yuy2_put_y(ConstPlane luma, Yuy2Frame frame);
+
+// Both pixels of a pair get the pair's U and V.
+void split_yuy2(ConstYuy2Frame frame, YuvPlanes planes);
+
+// A pair takes the U of its left pixel and the V of its right one.
+void pack_yuy2(ConstYuvPlanes planes, Yuy2Frame frame);
+
+// Shows a plane as a grey picture.
+void y_to_gray_yuy2(ConstPlane luma, Yuy2Frame frame);
+
+}  // namespace cvdmft::blur
