@@ -1,5 +1,13 @@
 #pragma once
 
+// Promises that no round of the loop below it reads what another writes. Without it a loop that works in place,
+// or over many planes, fails the compiler's overlap checks and stays scalar.
+#ifdef __clang__
+#define CVDMFT_IVDEP
+#else
+#define CVDMFT_IVDEP _Pragma("GCC ivdep")
+#endif
+
 namespace cvdmft {
 namespace vectorize_detail {
 

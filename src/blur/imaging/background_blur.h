@@ -39,6 +39,7 @@ void mask_box_blur_1(Plane plane, ConstPlane mask, ConstIntegral sums, double ra
 void mask_box_blur_2(Plane plane, ConstPlane mask, ConstIntegral value_sums, ConstIntegral weight_sums, double radius);
 
 // A separable mean under `mask_weight`. It divides by the weight sum plus one, and so darkens a little.
+// The destination may be the source.
 void weighted_box_blur(ConstPlane source, Plane destination, int radius, ConstPlane mask, Scratch& scratch);
 
 // Scales the background's chroma by `gain` / 64.

@@ -2,6 +2,9 @@
 // the first picture.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+
 #include "blur/imaging/packed_image.h"
 #include "blur/imaging/types.h"
 
@@ -14,6 +17,25 @@ struct BlendRamp {
 };
 
 inline constexpr int kFullFade = 32;
+
+// Mixes one sample of the two pictures. All of it fits 16 bits, which doubles the pixels in a vector.
+class Blender {
+public:
+    Blender(BlendRamp ramp, int fade, bool rounded);
+
+    uint8_t operator()(uint8_t processed, uint8_t sharp, uint8_t mask) const {
+        const auto ramped = std::min<uint16_t>(static_cast<uint16_t>((255 - mask) * m_ramp) >> kRampBits, 255);
+        const uint16_t alpha = static_cast<uint16_t>(ramped * m_fade) / kFullFade;
+        return static_cast<uint16_t>(sharp * (255 - alpha) + processed * alpha + m_rounding) >> 8;
+    }
+
+private:
+    static constexpr int kRampBits = 6;
+
+    uint16_t m_ramp;
+    uint16_t m_fade;
+    uint16_t m_rounding;
+};
 
 // A mask of 0 gives `processed` and one of 255 `sharp`.
 void blend_fg_bg(ConstYuvPlanes processed, ConstYuvPlanes sharp, ConstPlane mask, YuvPlanes output, BlendRamp ramp);

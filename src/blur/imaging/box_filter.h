@@ -12,7 +12,7 @@ namespace cvdmft::blur {
 // Divides through `recip_table`.
 void box_blur_plane(ConstPlane source, Plane destination, int radius, Scratch& scratch);
 
-// Divide exactly, the integer ones with truncation.
+// Divide exactly; the integer ones truncate, and need the sum along a window's side to stay below 2^31.
 void box_mean_u8(ConstPlane source, PlaneView<uint32_t> destination, int radius, Scratch& scratch);
 void box_mean_u32(PlaneView<const uint32_t> source, PlaneView<uint32_t> destination, int radius, Scratch& scratch);
 void box_mean_f64(PlaneView<const double> source, PlaneView<double> destination, int radius, Scratch& scratch);

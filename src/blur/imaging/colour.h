@@ -2,6 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+
+#include "blur/imaging/packed_image.h"
 
 namespace cvdmft::blur {
 
@@ -35,6 +38,22 @@ constexpr Yuv rgb_to_yuv(Rgb colour) {
     return {.y = ((66 * colour.r + 129 * colour.g + 25 * colour.b) >> 8) + 16,
             .u = ((112 * colour.b - 74 * colour.g - 38 * colour.r) >> 8) + 128,
             .v = ((112 * colour.r - 94 * colour.g - 18 * colour.b) >> 8) + 128};
+}
+
+constexpr Rgb left_colour(PixelPair pair) {
+    return yuv_to_rgb(pair.left_y, pair.u, pair.v);
+}
+
+constexpr Rgb right_colour(PixelPair pair) {
+    return yuv_to_rgb(pair.right_y, pair.u, pair.v);
+}
+
+// The chroma is picked, not averaged: U from the left pixel and V from the right one.
+constexpr PixelPair pair_of(Rgb left_pixel, Rgb right_pixel) {
+    const Yuv left = rgb_to_yuv(left_pixel);
+    const Yuv right = rgb_to_yuv(right_pixel);
+    return {static_cast<uint8_t>(left.y), static_cast<uint8_t>(left.u), static_cast<uint8_t>(right.y),
+            static_cast<uint8_t>(right.v)};
 }
 
 // The skin tests use & rather than &&: without branches the loops over them vectorise.

@@ -1,8 +1,35 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "blur/imaging/types.h"
 
 namespace cvdmft::blur {
+
+// Where a head and its hair can lie around a face.
+struct HeadRegion {
+    int half_width = 0;  // of the face
+    int margin = 0;      // beside the face
+    RoiRect box;         // on the plane, down to its last row
+};
+
+HeadRegion head_region(RoiRect face, ConstPlane plane);
+
+// Below this half width a face is too small to trust the mask that came with it.
+inline constexpr int kMinFaceHalfWidth = 10;
+
+// Inclusive columns.
+struct RowSpan {
+    int first = 0;
+    int last = 0;
+};
+
+// The outermost pixels of 255 among the columns `within` of a row.
+std::optional<RowSpan> find_row_span(const uint8_t* row, RowSpan within);
+
+// Leaves row `y` set on `span` and clear elsewhere.
+void keep_only_span(Plane mask, int y, std::optional<RowSpan> span);
 
 // Joins `source` into `mask` around and below the face, and leaves one solid span in each of those rows. Clears
 // `source` if the face is too small to trust. False without a face, or if the spans are too wide for a head.

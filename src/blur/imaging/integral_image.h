@@ -21,6 +21,9 @@ void integral_image(ConstPlane source, Integral sums);
 // The tables of `mask_weight` times the source, and of `mask_weight` alone.
 void weighted_integral_image(ConstPlane source, ConstPlane mask, Integral value_sums, Integral weight_sums);
 
+// The first of those two alone, for another picture under the same mask.
+void weighted_value_integral(ConstPlane source, ConstPlane mask, Integral value_sums);
+
 // The sum over columns x0+1..x1 and rows y0+1..y1. x0 and y0 may be -1; all else must lie on the plane.
 inline uint32_t box_sum(ConstIntegral sums, int x0, int x1, int y0, int y1) {
     const auto up_to = [&](int x, int y) { return x < 0 || y < 0 ? 0 : sums.at(x, y); };

@@ -32,6 +32,38 @@ using ConstTripletImage = PackedView<const uint8_t, 3>;
 
 inline constexpr uint8_t kNeutralChroma = 128;
 
+// Two neighbouring pixels as YUY2 holds them.
+struct PixelPair {
+    uint8_t left_y;
+    uint8_t u;
+    uint8_t right_y;
+    uint8_t v;
+};
+
+inline PixelPair read_pair(ConstYuy2Frame frame, size_t pair) {
+    const uint8_t* bytes = frame.pixel(2 * pair);
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+inline void write_pair(Yuy2Frame frame, size_t pair, PixelPair samples) {
+    uint8_t* bytes = frame.pixel(2 * pair);
+    bytes[0] = samples.left_y;
+    bytes[1] = samples.u;
+    bytes[2] = samples.right_y;
+    bytes[3] = samples.v;
+}
+
+inline PixelPair read_pair(ConstYuvPlanes planes, size_t pair) {
+    return {planes.y[2 * pair], planes.u[2 * pair], planes.y[2 * pair + 1], planes.v[2 * pair + 1]};
+}
+
+inline void write_pair(YuvPlanes planes, size_t pair, PixelPair samples) {
+    planes.y[2 * pair] = samples.left_y;
+    planes.y[2 * pair + 1] = samples.right_y;
+    planes.u[2 * pair] = planes.u[2 * pair + 1] = samples.u;
+    planes.v[2 * pair] = planes.v[2 * pair + 1] = samples.v;
+}
+
 // In all of these the planes have the frame's size.
 
 void yuy2_extract_y(ConstYuy2Frame frame, Plane luma);
