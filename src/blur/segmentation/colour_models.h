@@ -2,7 +2,11 @@
 // A box whose right edge is 0 or less means that there is no face: maps come out empty and models stay.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "blur/imaging/types.h"
+#include "blur/segmentation/chroma_window.h"
 
 namespace cvdmft::blur {
 
@@ -16,6 +20,23 @@ struct ColourModel {
 
 inline constexpr ColourModel kInitialHairModel{60, 128, 128};
 inline constexpr ColourModel kInitialSkinModel{128, 125, 140};
+
+inline constexpr ChromaWindow kModelledSkin{.min_u = 80, .max_u = 128, .min_v = 130, .max_v = 180, .min_v_over_u = 4};
+
+// The weighted distance of a colour from a model.
+struct ColourMetric {
+    int luma_weight = 1;
+    int chroma_weight = 1;
+
+    int distance(ColourModel model, int y, int u, int v) const {
+        return luma_weight * std::abs(y - model.y) + chroma_weight * (std::abs(u - model.u) + std::abs(v - model.v));
+    }
+};
+
+inline constexpr ColourMetric kSkinMetric{.luma_weight = 1, .chroma_weight = 4};
+
+// 255 at a distance of 0, falling by the factor e with every `scale`.
+uint8_t exponential_falloff(int distance, double scale);
 
 struct SkinBalance {
     // -1 or +1 when clearly more skin lies to the left or to the right of the face, else 0.

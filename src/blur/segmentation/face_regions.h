@@ -25,13 +25,30 @@ constexpr int face_centre_row(RoiRect roi) {
     return (roi.top + roi.bottom + 1) / 2;
 }
 
+// Anything narrower is too small to outline.
+constexpr bool is_head_sized(RoiRect roi) {
+    return roi.top != -1 && face_half_width(roi) >= 10;
+}
+
+constexpr RoiRect with_columns(RoiRect box, int left, int right) {
+    return {.top = box.top, .bottom = box.bottom, .left = left, .right = right};
+}
+
+constexpr RoiRect with_rows(RoiRect box, int top, int bottom) {
+    return {.top = top, .bottom = bottom, .left = box.left, .right = box.right};
+}
+
 // As high as the face is wide, down to and including the face's top row.
 constexpr RoiRect hair_band(RoiRect roi) {
-    return {.top = roi.top - face_width(roi), .bottom = roi.top, .left = roi.left, .right = roi.right};
+    return with_rows(roi, roi.top - face_width(roi), roi.top);
+}
+
+constexpr RoiRect above_face(RoiRect roi) {
+    return with_rows(roi, hair_band(roi).top, roi.top - 1);
 }
 
 constexpr RoiRect lower_face(RoiRect roi) {
-    return {.top = face_centre_row(roi), .bottom = roi.bottom, .left = roi.left, .right = roi.right};
+    return with_rows(roi, face_centre_row(roi), roi.bottom);
 }
 
 // The face and the hair band with a margin below and at both sides.

@@ -1,12 +1,32 @@
+// Smooths the sides of a head mask with polynomials.
 #pragma once
+
+#include <cstdint>
+#include <span>
 
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
 
 namespace cvdmft::blur {
 
-// Redraws the mask with smooth sides: quintics for the upper two thirds of its rows, and for the lowest third the
-// parabolas of the rows above the bottom of `head`. A third whose fit has too few rows keeps its edges.
+// From the top, the rows of a mask that have a set pixel, with the first and the last such column.
+struct MaskOutline {
+    std::span<const int32_t> rows;
+    std::span<const int32_t> left;
+    std::span<const int32_t> right;
+
+    size_t rows_above(int y) const;
+};
+
+MaskOutline trace_outline(ConstPlane mask, ScratchScope& scope);
+
+// One `edge` of the outline in three equal bands: a quintic through each of the upper two, and in the lowest the
+// parabola through the rows above `head_bottom`. Up to two rows at the bottom belong to no band and are left out.
+// A band whose fit has fewer than two rows to go by keeps its edge.
+std::span<const int32_t> smooth_edge(const MaskOutline& outline, std::span<const int32_t> edge, int head_bottom,
+                                     ScratchScope& scope);
+
+// Redraws the mask between its two smoothed edges.
 void fit_head_curve(Plane mask, MaskBox head, Scratch& scratch);
 
 }  // namespace cvdmft::blur

@@ -1,11 +1,32 @@
+// Trims a head-and-shoulders mask to the outline of a head.
 #pragma once
 
 #include "blur/imaging/types.h"
+#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
 
-// Trims a head-and-shoulders mask to an ellipse around its centroid, whose half axes are those of `box` times the
-// factors. A cut edge follows the mask's edge from row to row while that moves by less than `tolerance` pixels.
+struct HeadEllipse {
+    int centre_x = 0;
+    int centre_y = 0;
+    int half_width = 0;
+    int half_height = 0;
+
+    RowSpan widest_row() const { return {centre_x - half_width, centre_x + half_width}; }
+
+    // Only the centre column beyond the ellipse's ends.
+    RowSpan row(int y) const;
+};
+
+// Around the centre of `box`, with its half axes times the factors.
+HeadEllipse ellipse_in_box(MaskBox box, float width_factor, float height_factor);
+
+// Cuts the pixels of row `y` that lie outside both `outline` and `bounds`. A bound then follows the row's edge if
+// that is less than `tolerance` away. False when the row has nothing left to follow.
+bool trim_row(Plane mask, int y, RowSpan outline, RowSpan& bounds, float tolerance);
+
+// Trims from the mask's centroid, or the centre row of `box` if that lies higher, downwards; and upwards as far as
+// a lump at the side reaches.
 void head_ellipse_mask(Plane mask, MaskBox box, float tolerance, float width_factor, float height_factor);
 
 }  // namespace cvdmft::blur

@@ -35,4 +35,13 @@ void template_store(TemplateRec& record, ConstTripletPlane image);
 std::optional<MaskBox> template_match(TemplateRec& record, ConstTripletPlane image, int step, MaskBox window,
                                       Scratch& scratch);
 
+// The search itself, over the top-left `corners` (right and bottom exclusive) that keep the block on the plane and
+// are set in `allowed`. An empty `allowed` excludes none.
+std::optional<MaskBox> search_template(TemplateRec& record, ConstTripletPlane image, int step, MaskBox corners,
+                                       ConstPlane allowed, Scratch& scratch);
+
+constexpr MaskBox all_corners(ConstTripletPlane image) {
+    return {.top = 0, .bottom = image.height, .left = 0, .right = image.width};
+}
+
 }  // namespace cvdmft::blur

@@ -1,0 +1,60 @@
+#include "blur/segmentation/motion.h"
+
+#include <cstdlib>
+
+#include "blur/imaging/primitives.h"
+#include "blur/segmentation/box_statistics.h"
+#include "blur/segmentation/face_regions.h"
+#include "imaging/vectorize.h"
+
+namespace cvdmft::blur {
+namespace {
+
+void mark_changes_and_keep(ConstPlane current, Plane previous, int threshold, Plane mask) {
+    Vectorized([=] {
+        for (size_t i = 0; i < mask.size(); ++i) {
+            mask[i] |= std::abs(current[i] - previous[i]) >= threshold ? kForeground : kBackground;
+        }
+    });
+    copy_plane(current, previous);
+}
+
+RoiRect head_surroundings(RoiRect roi) {
+    const int half_width = face_half_width(roi);
+    const int margin = half_width * 5 / 4;
+    return {.top = roi.top - 2 * half_width,
+            .bottom = roi.bottom + margin,
+            .left = roi.left - margin,
+            .right = roi.right + margin};
+}
+
+}  // namespace
+
+void motion_mask(ConstYuvPlanes current, YuvPlanes previous, Plane mask, MotionThresholds thresholds) {
+    const bool has_history = !is_all_zero(previous.y);
+    fill_plane(mask, kBackground);
+    mark_changes_and_keep(current.y, previous.y, thresholds.y, mask);
+    mark_changes_and_keep(current.u, previous.u, thresholds.u, mask);
+    mark_changes_and_keep(current.v, previous.v, thresholds.v, mask);
+    if (!has_history) {
+        fill_plane(mask, kBackground);
+    }
+}
+
+void threshold_plane(ConstPlane source, Plane destination, int threshold) {
+    Vectorized([=] {
+        for (size_t i = 0; i < destination.size(); ++i) {
+            destination[i] = source[i] >= threshold ? kForeground : kBackground;
+        }
+    });
+}
+
+int motion_preprocess(ConstPlane source, Plane destination, int threshold, RoiRect roi) {
+    if (!has_face(roi)) {
+        return 0;
+    }
+    threshold_plane(source, destination, threshold);
+    return count_foreground(destination, head_surroundings(roi));
+}
+
+}  // namespace cvdmft::blur
