@@ -69,7 +69,8 @@ constexpr bool skin_polygon_test(double cr, double cb) {
 // Both tests on one pixel.
 constexpr bool is_skin_colour(int y, int u, int v) {
     const Rgb colour = yuv_to_rgb(y, u, v);
-    return skin_max_test(colour.r, colour.g, colour.b) & skin_polygon_test(v, u);
+    const bool in_polygon = skin_polygon_test(v, u);
+    return skin_max_test(colour.r, colour.g, colour.b) & in_polygon;
 }
 
 }  // namespace cvdmft::blur
