@@ -17,4 +17,7 @@ struct SkinRamp {
 // `scale` / 64. Pixels of the mean skin colour of `prev_head` become 255. The caller picks the ramp of its effect.
 void head_skin_fill(Plane mask, ConstYuvPlanes picture, RoiRect head, int scale, RoiRect prev_head, SkinRamp ramp);
 
+// Where `head_skin_fill` looks for skin; it may reach past the plane.
+RoiRect skin_window(RoiRect prev_head);
+
 }  // namespace cvdmft::blur
