@@ -126,10 +126,12 @@ int LumaWeight(Change change, double distance, int noiseLevel) {
     return meanExcess < kStillMeanChange ? still : drifts ? drifting : kFullWeight;
 }
 
+// Written as arithmetic on the conditions: with branches the compiler does not vectorise the loop around it.
 int ChromaWeight(Change change, int driftLimit) {
-    const int still = change.detail < 3 ? 128 : change.detail < 6 ? change.detail * 15 + 83 : kFullWeight;
-    const bool drifts = (change.mean < driftLimit) & (change.detail <= 1);
-    return change.mean < 5 ? still : drifts ? 200 : kFullWeight;
+    const int still = std::max(change.detail * 15 + 83, 128);
+    const bool isStill = (change.mean < 5) & (change.detail < 6);
+    const bool drifts = (change.mean >= 5) & (change.mean < driftLimit) & (change.detail <= 1);
+    return kFullWeight - isStill * (kFullWeight - still) - drifts * (kFullWeight - 200);
 }
 
 // The U and the V weight of each pixel.
