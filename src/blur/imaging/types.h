@@ -52,6 +52,22 @@ RoiRect clip_to_plane(RoiRect box, PlaneView<T> plane) {
             .right = std::min(box.right, plane.width - 1)};
 }
 
+// The square neighbourhood of a pixel, 3x3 by default.
+constexpr RoiRect box_around(int x, int y, int radius = 1) {
+    return {.top = y - radius, .bottom = y + radius, .left = x - radius, .right = x + radius};
+}
+
+// Calls visit(x, y) row by row for the part of `box` that lies on `plane`.
+template <typename T, typename Visit>
+void for_each_in_box(PlaneView<T> plane, RoiRect box, Visit visit) {
+    const RoiRect clipped = clip_to_plane(box, plane);
+    for (int y = clipped.top; y <= clipped.bottom; ++y) {
+        for (int x = clipped.left; x <= clipped.right; ++x) {
+            visit(x, y);
+        }
+    }
+}
+
 // Unlike std::clamp these take the upper limit first and allow the limits to cross.
 constexpr int ClipInt(int value, int upper, int lower) {
     return value > upper ? upper : std::max(value, lower);

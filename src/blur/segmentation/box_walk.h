@@ -25,22 +25,6 @@ constexpr bool box_contains(RoiRect box, int x, int y) {
     return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
 }
 
-// The 3x3 neighbourhood.
-constexpr RoiRect box_around(int x, int y) {
-    return {.top = y - 1, .bottom = y + 1, .left = x - 1, .right = x + 1};
-}
-
-// Calls visit(x, y) row by row for the part of `box` that lies on `plane`.
-template <typename T, typename Visit>
-void for_each_in_box(PlaneView<T> plane, RoiRect box, Visit visit) {
-    const RoiRect clipped = clip_to_plane(box, plane);
-    for (int y = clipped.top; y <= clipped.bottom; ++y) {
-        for (int x = clipped.left; x <= clipped.right; ++x) {
-            visit(x, y);
-        }
-    }
-}
-
 // Sets the part of `box` that lies on the mask.
 inline void fill_box(Plane mask, RoiRect box) {
     for_each_in_box(mask, box, [mask](int x, int y) { mask.at(x, y) = kForeground; });
