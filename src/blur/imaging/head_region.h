@@ -19,12 +19,6 @@ HeadRegion head_region(RoiRect face, ConstPlane plane);
 // Below this half width a face is too small to trust the mask that came with it.
 inline constexpr int kMinFaceHalfWidth = 10;
 
-// Inclusive columns.
-struct RowSpan {
-    int first = 0;
-    int last = 0;
-};
-
 // The outermost pixels of 255 among the columns `within` of a row.
 std::optional<RowSpan> find_row_span(const uint8_t* row, RowSpan within);
 

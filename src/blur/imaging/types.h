@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "imaging/plane.h"
 
@@ -42,6 +43,18 @@ struct RoiRect {
 
 // The mask routines' name for a box; they take a `left` of -1 for "no box", where the tracking looks at `top`.
 using MaskBox = RoiRect;
+
+// The columns `first` to `last` of a row, inclusive; empty by default.
+struct RowSpan {
+    int first = std::numeric_limits<int>::max();
+    int last = -1;
+
+    bool empty() const { return first > last; }
+    int length() const { return empty() ? 0 : last - first + 1; }
+
+    void include(int x) { *this = {std::min(first, x), std::max(last, x)}; }
+    RowSpan within(int left, int right) const { return {std::max(first, left), std::min(last, right)}; }
+};
 
 // The part of `box` that lies on `plane`; inverted, so that loops over it do nothing, if there is none.
 template <typename T>

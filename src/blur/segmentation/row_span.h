@@ -4,23 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "blur/imaging/types.h"
 
 namespace cvdmft::blur {
-
-// The columns `first` to `last`, inclusive.
-struct RowSpan {
-    int first = std::numeric_limits<int>::max();
-    int last = -1;
-
-    bool empty() const { return first > last; }
-    int length() const { return empty() ? 0 : last - first + 1; }
-
-    void include(int x) { *this = {std::min(first, x), std::max(last, x)}; }
-    RowSpan within(int left, int right) const { return {std::max(first, left), std::min(last, right)}; }
-};
 
 // From the first to the last non-zero pixel among `columns` of row `y`.
 inline RowSpan set_span(ConstPlane mask, int y, RowSpan columns) {
