@@ -3,7 +3,7 @@
 #include <array>
 
 #include "imaging/convert.h"
-#include "imaging/format_code.h"
+#include "util/format_code.h"
 
 namespace cvdmft {
 

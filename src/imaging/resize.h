@@ -2,7 +2,7 @@
 #pragma once
 
 #include "imaging/convert.h"
-#include "imaging/format_code.h"
+#include "util/format_code.h"
 
 namespace cvdmft {
 

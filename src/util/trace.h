@@ -41,10 +41,9 @@ void PrintWide(CheckedFormat<wchar_t, std::type_identity_t<Args>...> format, Arg
 
 template <typename... Args>
 void PrintAt(CheckedFormat<char, uint32_t, int, int, int, const char*, int, std::type_identity_t<Args>...> format,
-             const char* signature, int line, Args... args) {
+             const char* function, int line, Args... args) {
     const TraceStamp now = CurrentTraceStamp();
-    WriteTraceLine(format.text, now.threadId, now.minute, now.second, now.millisecond, FunctionName(signature).c_str(),
-                   line, args...);
+    WriteTraceLine(format.text, now.threadId, now.minute, now.second, now.millisecond, function, line, args...);
 }
 
 }  // namespace trace_detail
@@ -53,11 +52,13 @@ void PrintAt(CheckedFormat<char, uint32_t, int, int, int, const char*, int, std:
 #define DbgPrintW(...) (::cvdmft::IsTraceEnabled() ? ::cvdmft::trace_detail::PrintWide(__VA_ARGS__) : void())
 
 // A line that begins with the thread, the time, the function and the source line.
-#define DbgPrintAt(format, ...)                                                                          \
-    (::cvdmft::IsTraceEnabled()                                                                          \
-         ? ::cvdmft::trace_detail::PrintAt("[%05d][%02d:%02d:%03d][%s@%d] " format, __PRETTY_FUNCTION__, \
-                                           __LINE__ __VA_OPT__(, ) __VA_ARGS__)                          \
-         : void())
+#define DbgPrintAt(...) DbgPrintAs(::cvdmft::trace_detail::FunctionName(__PRETTY_FUNCTION__).c_str(), __VA_ARGS__)
+
+// The same in the name of another function: for a step of that function, or a routine that serves many.
+#define DbgPrintAs(function, format, ...)                                                                            \
+    (::cvdmft::IsTraceEnabled() ? ::cvdmft::trace_detail::PrintAt("[%05d][%02d:%02d:%03d][%s@%d] " format, function, \
+                                                                  __LINE__ __VA_OPT__(, ) __VA_ARGS__)               \
+                                : void())
 
 // Traces the entry to a function and, however it is left, the exit with the time it took.
 class TraceScope {

@@ -1,0 +1,50 @@
+// Where a camera interface's control values and settings are stored, and under which names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "util/registry.h"
+
+namespace cvdmft {
+
+// The key of this interface and that of its partner: the IR interface of a colour camera, and the reverse.
+// Either may be null.
+struct PersistenceKeys {
+    RegistryKey own;
+    RegistryKey partner;
+};
+
+// Each gives true if the own key is open.
+bool InitHardwareKey(const std::wstring& devicePath, PersistenceKeys& keys);
+bool InitSoftwareKey(const std::wstring& devicePath, PersistenceKeys& keys);
+
+// Under the device's hardware key or, failing that, under the user's software key.
+PersistenceKeys OpenPersistenceKeys(const std::wstring& devicePath);
+
+// The value names of the controls, by property id; null for an id that has none and so is not stored.
+// Installed cameras hold values under these very spellings.
+struct PropertySaveNames {
+    static constexpr ULONG kClassicRows = 32;
+
+    static const wchar_t* Camera(ULONG id);
+    static const wchar_t* Proc(ULONG id);
+    static const wchar_t* Extended(ULONG id);
+    // Camera or Proc, by the property's set; null for any other set.
+    static const wchar_t* Classic(const GUID& set, ULONG id);
+};
+
+// A classic control as it is stored: the flags in the high half of a QWORD and the value in the low half.
+struct StoredControl {
+    LONG value = 0;
+    ULONG flags = 0;
+};
+
+std::optional<StoredControl> ReadStoredControl(HKEY key, const wchar_t* name);
+void WriteStoredControl(HKEY key, const wchar_t* name, StoredControl control);
+
+// Writes the face-authentication mode for both interfaces.
+void StoreFaceAuthMode(const PersistenceKeys& keys, uint64_t mode);
+
+}  // namespace cvdmft

@@ -1,0 +1,49 @@
+#include "util/worker_thread.h"
+
+#include <utility>
+
+#include "util/result.h"
+
+namespace cvdmft {
+
+void WorkerThread::Start(std::function<void()> body) {
+    if (!CanStart()) {
+        return;
+    }
+    m_body = std::move(body);
+    m_shouldRun = true;
+    if (m_stopEvent.Reset()) {
+        m_thread.reset(CreateThread(nullptr, 0, Run, this, 0, nullptr));
+    }
+    if (!m_thread) {
+        m_shouldRun = false;
+        m_creationFailed = true;
+    }
+}
+
+void WorkerThread::RequestStop() {
+    m_shouldRun = false;
+    m_stopEvent.Set();
+}
+
+bool WorkerThread::Join(DWORD milliseconds) {
+    if (m_thread && WaitForSingleObject(m_thread.get(), milliseconds) != WAIT_OBJECT_0) {
+        return false;
+    }
+    m_thread.reset();
+    return true;
+}
+
+void WorkerThread::Stop() {
+    RequestStop();
+    Join(INFINITE);
+}
+
+DWORD WINAPI WorkerThread::Run(void* self) {
+    return static_cast<DWORD>(ExceptionBoundary([self] {
+        static_cast<WorkerThread*>(self)->m_body();
+        return S_OK;
+    }));
+}
+
+}  // namespace cvdmft
