@@ -6,6 +6,7 @@
 
 #include "device/device_data.h"
 #include "util/format_code.h"
+#include "util/frame_size.h"
 
 namespace cvdmft {
 
@@ -13,8 +14,7 @@ namespace cvdmft {
 struct ResMapPair {
     struct Record {
         FormatCode format = FormatCode::Unknown;
-        uint32_t width = 0;
-        uint32_t height = 0;
+        FrameSize size;
         uint32_t rateNumerator = 0;
         uint32_t rateDenominator = 0;
 

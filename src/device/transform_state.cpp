@@ -3,8 +3,8 @@
 namespace cvdmft {
 
 RoiRecord TransformState::WholeFrameRegion(FrameSize size) const {
-    int bottom = static_cast<int>(size.height);
-    int right = static_cast<int>(size.width);
+    int bottom = size.height;
+    int right = size.width;
     if (!m_deviceConfig.fullExtentRoi) {
         --bottom;
         --right;

@@ -7,22 +7,17 @@
 #include "platform/device_transform.h"
 #include "util/com_ptr.h"
 #include "util/format_code.h"
+#include "util/frame_size.h"
 
 namespace cvdmft {
-
-struct alignas(8) FrameSize {
-    uint32_t width = 0;
-    uint32_t height = 0;
-
-    bool operator==(const FrameSize&) const = default;
-};
 
 struct FrameRate {
     uint32_t numerator = 0;
     uint32_t denominator = 0;
 };
 
-// Empty, GUID_NULL or Unknown for a null type and for one that lacks the attribute.
+// Empty, GUID_NULL or Unknown for a null type and for one that lacks the attribute. A size that is not
+// valid counts as missing.
 std::optional<FrameSize> FrameSizeOf(IMFAttributes* type);
 std::optional<FrameRate> FrameRateOf(IMFAttributes* type);
 GUID SubtypeOf(IMFAttributes* type);
