@@ -1,0 +1,63 @@
+#include "imaging/convert_special.h"
+
+#include "imaging/bgr_rows.h"
+#include "imaging/yuy2.h"
+#include "util/trace.h"
+
+namespace cvdmft {
+namespace {
+
+int StepOr(uint16_t step, int rowLength) {
+    return step != 0 ? step : rowLength;
+}
+
+void StoreBgr(uint8_t* pixel, int luma, int cb, int cr) {
+    const int level = (luma - kBlackLuma) * 298;
+    pixel[0] = SaturateToByte((level + 516 * cb - 65920) >> 8);
+    pixel[1] = SaturateToByte((level - 100 * cb - 208 * cr + 39552) >> 8);
+    pixel[2] = SaturateToByte((level + 409 * cr - 52224) >> 8);
+}
+
+void ConvertRowPair(const uint8_t* packed, uint8_t* upper, uint8_t* lower, int width) {
+    const uint8_t* lowerLuma = packed + width * 2;
+    for (int x = 0; x < width; ++x) {
+        const uint8_t* pair = packed + x / 2 * 4;
+        StoreBgr(upper + x * 3, packed[x * 2], pair[1], pair[3]);
+        StoreBgr(lower + x * 3, lowerLuma[x], pair[1], pair[3]);
+    }
+}
+
+}  // namespace
+
+ConvertResult YUY2ToRGB24Strided(ConstBytes source, FrameSize size, Bytes target, ConvertOptions options) {
+    if (!size.IsValidYuy2()) {
+        return std::nullopt;
+    }
+    const int sourceStep = StepOr(static_cast<uint16_t>(options.extra >> 16), size.width * 2);
+    const int targetStep = StepOr(static_cast<uint16_t>(options.extra), size.width * 3);
+    if (!HoldsRows(source, size.width * 2, sourceStep, size.height) ||
+        !HoldsRows(target, size.width * 3, targetStep, size.height)) {
+        return std::nullopt;
+    }
+    Yuy2RowsToBgr({source.data(), sourceStep},
+                  OrientedRows(target.data(), targetStep, size.height, options.IsBottomUp()), size);
+    return size.Rgb24Length();
+}
+
+ConvertResult Packed420ToRGB24(ConstBytes source, FrameSize size, Bytes target, ConvertOptions) {
+    if (!size.IsValidYuy2() || size.height % 2 != 0 || source.size() != size.Nv12Length()) {
+        DbgPrint("<DMFT> Packed420 wrong size: (%dx%d) dataLen=%d\n", size.width, size.height,
+                 static_cast<int>(source.size()));
+        return std::nullopt;
+    }
+    if (target.size() < size.Rgb24Length()) {
+        return std::nullopt;
+    }
+    const auto rows = OrientedRows(target.data(), size.width * 3, size.height, /*bottomUp=*/true);
+    for (int y = 0; y < size.height; y += 2) {
+        ConvertRowPair(source.data() + y / 2 * size.width * 3, rows.row(y), rows.row(y + 1), size.width);
+    }
+    return size.Rgb24Length();
+}
+
+}  // namespace cvdmft
