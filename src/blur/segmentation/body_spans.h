@@ -59,6 +59,10 @@ void for_each_body_span(ConstPlane gate, RoiRect head, int reach, int64_t thresh
     }
 }
 
+inline void raise_pixel(Plane plane, int x, int y, int value) {
+    plane.at(x, y) = std::max(plane.at(x, y), clamp_to_byte(value));
+}
+
 // Raises `ir_diff` to difference(x, y) on the body and a margin beside it.
 template <typename Difference>
 void raise_body(Plane ir_diff, Difference difference, ConstPlane gate, int threshold, RoiRect head, Scratch& scratch) {
@@ -67,9 +71,7 @@ void raise_body(Plane ir_diff, Difference difference, ConstPlane gate, int thres
     for_each_body_span(
         gate, head, kReach, threshold - kBodyThresholdSlack, difference, scratch, [=](int row, RowSpan span) {
             const RoiRect body{.top = row, .bottom = row, .left = span.first - kMargin, .right = span.last + kMargin};
-            for_each_in_box(ir_diff, body, [=](int x, int y) {
-                ir_diff.at(x, y) = std::max(ir_diff.at(x, y), clamp_to_byte(difference(x, y)));
-            });
+            for_each_in_box(ir_diff, body, [=](int x, int y) { raise_pixel(ir_diff, x, y, difference(x, y)); });
         });
 }
 

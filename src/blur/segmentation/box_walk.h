@@ -25,6 +25,10 @@ constexpr bool box_contains(RoiRect box, int x, int y) {
     return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
 }
 
+constexpr RoiRect whole_plane(ConstPlane plane) {
+    return {.top = 0, .bottom = plane.height - 1, .left = 0, .right = plane.width - 1};
+}
+
 // Sets the part of `box` that lies on the mask.
 inline void fill_box(Plane mask, RoiRect box) {
     for_each_in_box(mask, box, [mask](int x, int y) { mask.at(x, y) = kForeground; });

@@ -1,4 +1,4 @@
-// Breadth-first floods. `claim(from, to)` decides whether the flood goes on to a neighbour, and must mark it so
+// Breadth-first floods. `claim(position)` decides whether the flood goes on to a neighbour, and must mark it so
 // that it is never claimed twice; the caller marks the seed. The floods return their size, the seed included.
 #pragma once
 
@@ -22,9 +22,8 @@ int flood(Position seed, FloodQueue queue, Neighbours neighbours, Claim claim) {
     size_t size = 0;
     queue[size++] = seed;
     for (size_t next = 0; next < size; ++next) {
-        const Position from = queue[next];
-        neighbours(from, [&](int x, int y) {
-            if (claim(from, Position{x, y})) {
+        neighbours(queue[next], [&](int x, int y) {
+            if (claim(Position{x, y})) {
                 queue[size++] = {x, y};
             }
         });

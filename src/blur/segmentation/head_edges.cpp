@@ -63,6 +63,14 @@ void rgb_sobel_y(ConstYuvPlanes picture, Plane edges, RoiRect box, Scratch& scra
     rgb_sobel(picture, edges, box, picture.y.width + 2, 1, scratch);
 }
 
+void horizontal_gradient_x8(ConstPlane input, Plane output) {
+    Vectorized([=] {
+        for_each_in_box(
+            input, {.top = 0, .bottom = input.height - 1, .left = 1, .right = input.width - 1},
+            [=](int x, int y) { output.at(x, y) = clamp_to_byte(8 * std::abs(input.at(x - 1, y) - input.at(x, y))); });
+    });
+}
+
 void edge_and_mask(ConstPlane edges_a, ConstPlane edges_b, Plane mask, int threshold) {
     Vectorized([=] {
         for (size_t i = 0; i < mask.size(); ++i) {

@@ -13,6 +13,9 @@ namespace cvdmft::blur {
 void rgb_sobel_x(ConstYuvPlanes picture, Plane edges, RoiRect box, Scratch& scratch);
 void rgb_sobel_y(ConstYuvPlanes picture, Plane edges, RoiRect box, Scratch& scratch);
 
+// Eight times the step from the left neighbour, saturated, into another plane. Column 0 is not written.
+void horizontal_gradient_x8(ConstPlane input, Plane output);
+
 // 255 where both maps exceed `threshold`, else 0.
 void edge_and_mask(ConstPlane edges_a, ConstPlane edges_b, Plane mask, int threshold);
 
