@@ -1,20 +1,26 @@
+// The colours that a stage takes for skin. The tests take no short cuts, so that loops over them vectorise.
 #pragma once
-
-#include <cstdint>
 
 namespace cvdmft::blur {
 
-// The colours that a stage takes for skin. All limits are inclusive.
-struct ChromaWindow {
-    uint8_t min_u = 0;
-    uint8_t max_u = 0;
-    uint8_t min_v = 0;
-    uint8_t max_v = 0;
-    uint8_t min_v_over_u = 0;
+// Closed ranges of U and V.
+struct ChromaRange {
+    int u_low = 0;
+    int u_high = 0;
+    int v_low = 0;
+    int v_high = 0;
 
-    // Without short cuts, so that loops over it vectorise.
-    constexpr bool contains(uint8_t u, uint8_t v) const {
-        return (u >= min_u) & (u <= max_u) & (v >= min_v) & (v <= max_v) & (v >= u + min_v_over_u);
+    constexpr bool contains(int u, int v) const { return (u >= u_low) & (u <= u_high) & (v >= v_low) & (v <= v_high); }
+};
+
+// A range without its greyish corner.
+struct ChromaWindow {
+    ChromaRange range;
+    int min_v_over_u = 0;
+
+    constexpr bool contains(int u, int v) const {
+        const bool in_range = range.contains(u, v);
+        return in_range & (v >= u + min_v_over_u);
     }
 };
 

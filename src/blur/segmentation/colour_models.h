@@ -21,7 +21,7 @@ struct ColourModel {
 inline constexpr ColourModel kInitialHairModel{60, 128, 128};
 inline constexpr ColourModel kInitialSkinModel{128, 125, 140};
 
-inline constexpr ChromaWindow kModelledSkin{.min_u = 80, .max_u = 128, .min_v = 130, .max_v = 180, .min_v_over_u = 4};
+inline constexpr ChromaWindow kModelledSkin{.range = {80, 128, 130, 180}, .min_v_over_u = 4};
 
 // The weighted distance of a colour from a model.
 struct ColourMetric {

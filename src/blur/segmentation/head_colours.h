@@ -6,6 +6,7 @@
 
 #include "blur/imaging/colour.h"
 #include "blur/imaging/packed_image.h"
+#include "blur/segmentation/chroma_window.h"
 
 namespace cvdmft::blur {
 
@@ -17,16 +18,6 @@ constexpr Rgb unclamped_rgb(int y, int u, int v) {
             static_cast<int>(y - 0.39465 * blue_difference - 0.5806 * red_difference),
             static_cast<int>(y + 2.03211 * blue_difference)};
 }
-
-// Closed ranges of U and V.
-struct ChromaRange {
-    int u_low = 0;
-    int u_high = 0;
-    int v_low = 0;
-    int v_high = 0;
-
-    constexpr bool contains(int u, int v) const { return u >= u_low && u <= u_high && v >= v_low && v <= v_high; }
-};
 
 inline constexpr ChromaRange kSkinChroma{85, 135, 130, 180};
 

@@ -1,21 +1,18 @@
 #include "blur/segmentation/motion.h"
 
-#include <cstdlib>
-
+#include "blur/imaging/pixel_loops.h"
 #include "blur/imaging/primitives.h"
 #include "blur/segmentation/box_statistics.h"
 #include "blur/segmentation/face_regions.h"
-#include "imaging/vectorize.h"
 
 namespace cvdmft::blur {
 namespace {
 
 void mark_changes_and_keep(ConstPlane current, Plane previous, int threshold, Plane mask) {
-    Vectorized([=] {
-        for (size_t i = 0; i < mask.size(); ++i) {
-            mask[i] |= std::abs(current[i] - previous[i]) >= threshold ? kForeground : kBackground;
-        }
-    });
+    const auto mark = [threshold](uint8_t marked, uint8_t now, uint8_t before) {
+        return abs_difference(now, before) >= threshold ? kForeground : marked;
+    };
+    map_pixels(mask, mark, mask, current, previous);
     copy_plane(current, previous);
 }
 
@@ -42,11 +39,8 @@ void motion_mask(ConstYuvPlanes current, YuvPlanes previous, Plane mask, MotionT
 }
 
 void threshold_plane(ConstPlane source, Plane destination, int threshold) {
-    Vectorized([=] {
-        for (size_t i = 0; i < destination.size(); ++i) {
-            destination[i] = source[i] >= threshold ? kForeground : kBackground;
-        }
-    });
+    const auto mark = [threshold](uint8_t value) { return value >= threshold ? kForeground : kBackground; };
+    map_pixels(destination, mark, source);
 }
 
 int motion_preprocess(ConstPlane source, Plane destination, int threshold, RoiRect roi) {

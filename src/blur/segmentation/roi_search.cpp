@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "blur/imaging/pixel_loops.h"
 #include "blur/segmentation/box_statistics.h"
 #include "blur/segmentation/chroma_window.h"
 #include "blur/segmentation/face_regions.h"
 #include "blur/segmentation/row_span.h"
-#include "imaging/vectorize.h"
 
 namespace cvdmft::blur {
 namespace {
@@ -56,12 +56,9 @@ int shift_after_skin(RoiRect roi, ConstPlane motion, ConstPlane skin) {
 }  // namespace
 
 void skin_colour_mask(ConstYuvPlanes picture, Plane mask) {
-    constexpr ChromaWindow kTrackedSkin{.min_u = 85, .max_u = 130, .min_v = 130, .max_v = 180, .min_v_over_u = 3};
-    Vectorized([=] {
-        for (size_t i = 0; i < mask.size(); ++i) {
-            mask[i] = kTrackedSkin.contains(picture.u[i], picture.v[i]) ? kForeground : kBackground;
-        }
-    });
+    static constexpr ChromaWindow kTrackedSkin{.range = {85, 130, 130, 180}, .min_v_over_u = 3};
+    const auto mark = [](uint8_t u, uint8_t v) { return kTrackedSkin.contains(u, v) ? kForeground : kBackground; };
+    map_pixels(mask, mark, picture.u, picture.v);
 }
 
 void roi_search(RoiRect face_box, RoiRect prev_face_box, RoiRect& roi, ConstPlane motion, ConstPlane skin) {

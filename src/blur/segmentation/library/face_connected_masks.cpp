@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "blur/segmentation/flood_fill.h"
 #include "blur/segmentation/library/outline_zone.h"
 #include "blur/segmentation/row_span.h"
 
@@ -40,26 +42,21 @@ RowSpan run_through(ConstPlane mask, int x, int y) {
 
 void copy_regions_touching(ConstPlane mask, RoiRect seeds, Plane output, Scratch& scratch) {
     ScratchScope scope(scratch);
-    const std::span<CurvePoint> pending = scope.array<CurvePoint>(mask.size());
-    size_t count = 0;
-    const auto reach = [&](int x, int y) {
-        if (is_set(mask, x, y) && output.at(x, y) != kForeground) {
-            output.at(x, y) = kForeground;
-            pending[count++] = {x, y};
-        }
+    const FloodQueue queue = scope.array<Position>(mask.size());
+    const auto neighbours = [](Position at, auto offer) {
+        offer(at.x - 1, at.y);
+        offer(at.x + 1, at.y);
+        offer(at.x, at.y - 1);
+        offer(at.x, at.y + 1);
     };
-    for (int y = seeds.top; y <= seeds.bottom; ++y) {
-        for (int x = seeds.left; x <= seeds.right; ++x) {
-            reach(x, y);
+    const auto claim = [&](Position, Position to) {
+        return is_set(mask, to.x, to.y) && std::exchange(output.at(to.x, to.y), kForeground) != kForeground;
+    };
+    for_each_in_box(mask, seeds, [&](int x, int y) {
+        if (claim({}, {x, y})) {
+            flood({x, y}, queue, neighbours, claim);
         }
-    }
-    while (count > 0) {
-        const auto [x, y] = pending[--count];
-        reach(x - 1, y);
-        reach(x + 1, y);
-        reach(x, y - 1);
-        reach(x, y + 1);
-    }
+    });
 }
 
 }  // namespace

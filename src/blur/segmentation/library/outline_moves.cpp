@@ -14,8 +14,7 @@ namespace cvdmft::blur {
 namespace {
 
 int sum_around(ConstPlane plane, CurvePoint centre) {
-    const RoiRect around{.top = centre.y - 1, .bottom = centre.y + 1, .left = centre.x - 1, .right = centre.x + 1};
-    return sum_in_box(plane, around, [plane](int x, int y) { return plane.at(x, y); });
+    return sum_in_box(plane, box_around(centre.x, centre.y), [plane](int x, int y) { return plane.at(x, y); });
 }
 
 // How much the two points differ in what lies to their left and to their right.

@@ -2,6 +2,7 @@
 
 #include "blur/segmentation/box_statistics.h"
 #include "blur/segmentation/face_regions.h"
+#include "blur/segmentation/head_colours.h"
 #include "util/trace.h"
 
 namespace cvdmft::blur {
@@ -19,12 +20,9 @@ void map_search_window(ConstYuvPlanes picture, Plane map, RoiRect roi, Probabili
     if (!has_face(roi)) {
         return;
     }
-    const RoiRect window = clip_to_plane(face_search_window(roi), map);
-    for (int y = window.top; y <= window.bottom; ++y) {
-        for (int x = window.left; x <= window.right; ++x) {
-            map.at(x, y) = probability(picture.y.at(x, y), picture.u.at(x, y), picture.v.at(x, y));
-        }
-    }
+    for_each_in_box(map, face_search_window(roi), [&](int x, int y) {
+        map.at(x, y) = probability(picture.y.at(x, y), picture.u.at(x, y), picture.v.at(x, y));
+    });
 }
 
 template <typename Falloff>
@@ -69,20 +67,17 @@ void lower_face_threshold(Plane mask, ConstPlane map, RoiRect roi) {
         return;
     }
     const RoiRect window = face_search_window(roi);
-    const RoiRect area = clip_to_plane(with_rows(window, face_centre_row(roi), window.bottom), mask);
-    for (int y = area.top; y <= area.bottom; ++y) {
-        for (int x = area.left; x <= area.right; ++x) {
-            if (map.at(x, y) > kLikely) {
-                mask.at(x, y) = kForeground;
-            } else if (map.at(x, y) < kUnlikely) {
-                mask.at(x, y) = kBackground;
-            }
+    for_each_in_box(mask, with_rows(window, face_centre_row(roi), window.bottom), [&](int x, int y) {
+        if (map.at(x, y) > kLikely) {
+            mask.at(x, y) = kForeground;
+        } else if (map.at(x, y) < kUnlikely) {
+            mask.at(x, y) = kBackground;
         }
-    }
+    });
 }
 
 int skin_points_test(ConstPlane u, ConstPlane v, RoiRect roi) {
-    static constexpr ChromaWindow kLooseSkin{.min_u = 85, .max_u = 135, .min_v = 130, .max_v = 180, .min_v_over_u = 1};
+    static constexpr ChromaWindow kLooseSkin{.range = kSkinChroma, .min_v_over_u = 1};
     if (!has_face(roi)) {
         return -1;
     }
