@@ -49,11 +49,11 @@ void copy_regions_touching(ConstPlane mask, RoiRect seeds, Plane output, Scratch
         offer(at.x, at.y - 1);
         offer(at.x, at.y + 1);
     };
-    const auto claim = [&](Position, Position to) {
+    const auto claim = [&](Position to) {
         return is_set(mask, to.x, to.y) && std::exchange(output.at(to.x, to.y), kForeground) != kForeground;
     };
     for_each_in_box(mask, seeds, [&](int x, int y) {
-        if (claim({}, {x, y})) {
+        if (claim({x, y})) {
             flood({x, y}, queue, neighbours, claim);
         }
     });
