@@ -23,13 +23,10 @@ void copy_unless_same(ConstPlane source, Plane destination) {
 
 // For the blocks first..end-1 of one row of blocks.
 void restore_luma(ConstPlane input, ConstPlane mask, Plane output, int block_row, int first, int end) {
-    const auto choose = [](uint8_t blended, uint8_t sharp, uint8_t level) {
-        return level == kForeground ? sharp : blended;
-    };
     const int x = first * kBlockSize;
     for (int y = block_row * kBlockSize; y < (block_row + 1) * kBlockSize; ++y) {
         const Plane run{&output.at(x, y), (end - first) * kBlockSize, 1};
-        map_pixels(run, choose, run, &input.at(x, y), &mask.at(x, y));
+        map_pixels(run, kSharpIfForeground, run, &input.at(x, y), &mask.at(x, y));
     }
 }
 

@@ -37,6 +37,10 @@ private:
     uint16_t m_rounding;
 };
 
+inline constexpr auto kSharpIfForeground = [](uint8_t processed, uint8_t sharp, uint8_t mask) {
+    return mask == kForeground ? sharp : processed;
+};
+
 // A mask of 0 gives `processed` and one of 255 `sharp`.
 void blend_fg_bg(ConstYuvPlanes processed, ConstYuvPlanes sharp, ConstPlane mask, YuvPlanes output, BlendRamp ramp);
 

@@ -5,6 +5,8 @@
 namespace cvdmft::blur {
 namespace {
 
+constexpr int kMinFaceHalfWidth = 10;
+
 void join_foreground(Plane mask, ConstPlane source, RoiRect box) {
     const auto join = [](uint8_t own, uint8_t other) { return other == kForeground ? kForeground : own; };
     for (int y = box.top; y <= box.bottom && box.left <= box.right; ++y) {
@@ -25,6 +27,12 @@ HeadRegion head_region(RoiRect face, ConstPlane plane) {
     return {half_width, margin, clip_to_plane(box, plane)};
 }
 
+void clear_if_face_is_small(Plane mask, const HeadRegion& head) {
+    if (head.half_width < kMinFaceHalfWidth) {
+        fill_plane(mask, kBackground);
+    }
+}
+
 std::optional<RowSpan> find_row_span(const uint8_t* row, RowSpan within) {
     while (within.first <= within.last && row[within.first] != kForeground) {
         ++within.first;
@@ -38,11 +46,15 @@ std::optional<RowSpan> find_row_span(const uint8_t* row, RowSpan within) {
     return within;
 }
 
-void keep_only_span(Plane mask, int y, std::optional<RowSpan> span) {
-    fill_plane(row_of(mask, y), kBackground);
+void set_span(Plane mask, int y, std::optional<RowSpan> span) {
     if (span) {
         std::fill(mask.row(y) + span->first, mask.row(y) + span->last + 1, kForeground);
     }
+}
+
+void keep_only_span(Plane mask, int y, std::optional<RowSpan> span) {
+    fill_plane(row_of(mask, y), kBackground);
+    set_span(mask, y, span);
 }
 
 bool face_box_mask(RoiRect face, Plane mask, Plane source) {
@@ -50,9 +62,7 @@ bool face_box_mask(RoiRect face, Plane mask, Plane source) {
         return false;
     }
     const HeadRegion head = head_region(face, mask);
-    if (head.half_width < kMinFaceHalfWidth) {
-        fill_plane(source, kBackground);
-    }
+    clear_if_face_is_small(source, head);
     join_foreground(mask, source, head.box);
 
     const int middle = (face.bottom + 1 + face.top) / 2;

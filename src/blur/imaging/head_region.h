@@ -16,13 +16,14 @@ struct HeadRegion {
 
 HeadRegion head_region(RoiRect face, ConstPlane plane);
 
-// Below this half width a face is too small to trust the mask that came with it.
-inline constexpr int kMinFaceHalfWidth = 10;
+// A face of under 20 columns is too small to trust the mask that came with it.
+void clear_if_face_is_small(Plane mask, const HeadRegion& head);
 
 // The outermost pixels of 255 among the columns `within` of a row.
 std::optional<RowSpan> find_row_span(const uint8_t* row, RowSpan within);
 
-// Leaves row `y` set on `span` and clear elsewhere.
+// Both set row `y` on `span`; the second clears the rest of it.
+void set_span(Plane mask, int y, std::optional<RowSpan> span);
 void keep_only_span(Plane mask, int y, std::optional<RowSpan> span);
 
 // Joins `source` into `mask` around and below the face, and leaves one solid span in each of those rows. Clears

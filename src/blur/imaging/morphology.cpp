@@ -124,13 +124,13 @@ void dilate3x3(Plane plane, Scratch& scratch) {
 void dilate3x3_near(Plane plane, Scratch& scratch) {
     ScratchScope scope(scratch);
     for_each_neighbourhood(scope.copy_of(plane), [=](size_t i, Neighbourhood n) {
-        const uint8_t ceiling = std::min<uint8_t>(n.centre, 255 - kNearLimit) + kNearLimit;
-        const auto highest_near = [=](auto... neighbours) {
-            uint8_t highest = n.centre;
-            ((highest = kLarger(highest, neighbours <= ceiling ? neighbours : 0)), ...);
-            return highest;
+        const uint8_t ceiling = kSmaller(n.centre, 255 - kNearLimit) + kNearLimit;
+        const auto if_near = [=](uint8_t value) -> uint8_t { return value & (value <= ceiling ? 255 : 0); };
+        const auto highest = [=](uint8_t a, uint8_t b, uint8_t c) {
+            return kLarger(kLarger(if_near(a), if_near(b)), if_near(c));
         };
-        plane[i] = highest_near(n.up_left, n.up, n.up_right, n.left, n.right, n.down_left, n.down, n.down_right);
+        plane[i] = highest(highest(n.up_left, n.up, n.up_right), highest(n.left, n.centre, n.right),
+                           highest(n.down_left, n.down, n.down_right));
     });
 }
 

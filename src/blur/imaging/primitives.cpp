@@ -5,11 +5,6 @@
 #include "blur/imaging/pixel_loops.h"
 
 namespace cvdmft::blur {
-namespace {
-
-constexpr int kDifferenceGain = 8;
-
-}  // namespace
 
 void add_sat(Plane plane, ConstPlane other) {
     const auto add = [](uint8_t a, uint8_t b) { return a + std::min<uint8_t>(b, 255 - a); };
@@ -25,15 +20,11 @@ int mean_pixels(ConstPlane plane) {
     return plane.empty() ? 0 : static_cast<int>(sum_pixels([](uint8_t value) { return value; }, plane) / plane.size());
 }
 
-bool is_all_zero(ConstPlane plane) {
-    return std::ranges::all_of(plane, [](uint8_t value) { return value == 0; });
-}
-
 void abs_diff_x8(ConstPlane previous, ConstPlane current, Plane output) {
     if (is_all_zero(previous)) {
         return;
     }
-    const auto difference = [](uint8_t a, uint8_t b) { return std::min(abs_difference(a, b) * kDifferenceGain, 255); };
+    const auto difference = [](uint8_t a, uint8_t b) { return amplify_difference(abs_difference(a, b)); };
     map_pixels(output, difference, previous, current);
 }
 
@@ -45,7 +36,7 @@ void abs_diff_x8_norm(ConstPlane previous, ConstPlane current, Plane output) {
     const int current_mean = std::max(mean_pixels(current), 1);
     const auto difference = [=](int before, int now) {
         const int compensated = small_quotient(before * current_mean, previous_mean);
-        return std::min(std::min(std::abs(before - now), std::abs(compensated - now)) * kDifferenceGain, 255);
+        return amplify_difference(std::min(std::abs(before - now), std::abs(compensated - now)));
     };
     map_pixels(output, difference, previous, current);
 }

@@ -1,6 +1,8 @@
 // Whole-plane arithmetic. All planes of a call have one size.
 #pragma once
 
+#include <algorithm>
+
 #include "blur/imaging/types.h"
 
 namespace cvdmft::blur {
@@ -15,7 +17,14 @@ void max_planes(Plane plane, ConstPlane other);
 int mean_pixels(ConstPlane plane);
 
 // A previous plane that holds only zeros is no history yet.
-bool is_all_zero(ConstPlane plane);
+template <typename T>
+bool is_all_zero(PlaneView<T> plane) {
+    return std::ranges::all_of(plane, [](T value) { return value == 0; });
+}
+
+constexpr int amplify_difference(int difference) {
+    return std::min(difference * 8, 255);
+}
 
 // Eight times the difference, saturated. Without history `output` is left as it is.
 void abs_diff_x8(ConstPlane previous, ConstPlane current, Plane output);

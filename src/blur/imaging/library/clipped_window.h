@@ -1,0 +1,29 @@
+#pragma once
+
+#include <algorithm>
+
+#include "blur/imaging/types.h"
+
+namespace cvdmft::blur {
+
+struct WindowStats {
+    int sum = 0;
+    int count = 0;
+    uint8_t highest = 0;
+};
+
+// Over the pixels within `reach_x` columns and `reach_y` rows of (x, y) that lie on the plane.
+inline WindowStats window_stats(ConstPlane plane, int x, int y, int reach_x, int reach_y) {
+    const RoiRect box = clip_to_plane({y - reach_y, y + reach_y, x - reach_x, x + reach_x}, plane);
+    WindowStats stats;
+    for (int row = box.top; row <= box.bottom; ++row) {
+        for (int column = box.left; column <= box.right; ++column) {
+            stats.sum += plane.at(column, row);
+            stats.highest = std::max(stats.highest, plane.at(column, row));
+            ++stats.count;
+        }
+    }
+    return stats;
+}
+
+}  // namespace cvdmft::blur
