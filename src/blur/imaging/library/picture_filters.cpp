@@ -25,7 +25,7 @@ uint8_t sketch_value(ConstPlane luma, int x, int y) {
 
 void median3x3(ConstPlane source, Plane output) {
     for_each_pixel(source, [&](int x, int y) {
-        std::array<uint8_t, 9> values;
+        std::array<uint8_t, 9> values{};
         auto end = values.begin();
         for_each_in_box(source, box_around(x, y), [&](int column, int row) { *end++ = source.at(column, row); });
         const auto middle = values.begin() + (end - values.begin()) / 2;
