@@ -10,7 +10,7 @@
 
 namespace cvdmft {
 
-// One denoiser serves one stream, on that stream's thread. It allocates only when the frame size grows.
+// One denoiser serves one stream, on that stream's thread. It allocates only when the frame size changes.
 class CTNRAlgorithm {
 public:
     // A weighted filter gives the new frame `floor` / 256, and more by `gain` for each level of difference.
