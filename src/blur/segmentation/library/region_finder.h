@@ -30,7 +30,7 @@ public:
     // The seed, then the free pixels connected to it that pass `joins(x, y)`. Valid until the next call.
     template <typename Joins>
     std::span<const Position> grow(Position seed, Connectivity connectivity, Joins joins) {
-        const auto claim = [&](Position, Position to) {
+        const auto claim = [&](Position to) {
             const bool claimed = m_taken.contains(to.x, to.y) && is_free(to.x, to.y) && joins(to.x, to.y);
             if (claimed) {
                 m_taken.at(to.x, to.y) = kForeground;

@@ -114,9 +114,9 @@ void for_each_segment(PlaneView<const int32_t> labels, Scratch& scratch, Use use
             }
         }
     };
-    const auto claim = [&](Position from, Position to) {
+    const auto claim = [&](Position to) {
         const int32_t label = labels.at(to.x, to.y);
-        if (label == labels.at(from.x, from.y)) {
+        if (label == labels.at(queue.front().x, queue.front().y)) {
             return std::exchange(states.at(to.x, to.y), kInSegment) != kInSegment;
         }
         if (label != kNoSuperpixel && std::ranges::count(contacts, label, &Contact::label) == 0) {
