@@ -64,7 +64,7 @@ public:
     static uint16_t GetIRLEDFlag_Ytag(std::span<const uint8_t> frame, uint32_t frameCode);
 
     // One IR module needs its preview stopped for a few frames when its LED is switched. Arm marks the module;
-    // Begin, if armed, sends the chip writes; the fifth frame counted after that ends it, as does StopIRPreview.
+    // Begin, if armed, sends the chip writes; it ends when the frame count, 1 then, reaches 5, or by StopIRPreview.
     void ArmStopPreviewWorkaround() { m_workaroundArmed = true; }
     void BeginStopPreviewWorkaround();
     void CountWorkaroundFrame();

@@ -42,12 +42,14 @@ struct FirmwareInfo {
 };
 
 // Sends whole commands under the camera's command lock. After a failed step it sends the idle block, traces the
-// failure and leaves the output as it was. Without a unit every command fails with E_FAIL.
+// failure and leaves the output as it was. Without a unit a command fails with E_FAIL (ReadFirmwareInfo: E_NOTIMPL).
 class VendorChannel {
 public:
     VendorChannel(const CrvExtUnit* unit, CriticalSection& lock) : m_unit(unit), m_lock(lock) {}
 
     HRESULT Read(const VendorCmdBlock& block, VendorData& data, VendorFailureTexts texts) const;
+    HRESULT ReadByte(const VendorCmdBlock& block, uint8_t& value, VendorFailureTexts texts) const;
+    HRESULT ReadWord(const VendorCmdBlock& block, uint16_t& value, VendorFailureTexts texts) const;
     HRESULT Write(const VendorCmdBlock& block, uint8_t value, VendorFailureTexts texts) const;
 
     HRESULT ReadMemory(ChipAddress where, uint8_t& value, VendorFailureTexts texts = kMemoryReadFailure) const;

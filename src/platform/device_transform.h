@@ -18,6 +18,9 @@ enum MFFrameSourceTypes : UINT32 {
     MFFrameSourceTypes_Custom = 0x80,
 };
 
+inline constexpr auto MFT_MESSAGE_DROP_SAMPLES = static_cast<MFT_MESSAGE_TYPE>(3);
+inline constexpr auto MFT_MESSAGE_COMMAND_TICK = static_cast<MFT_MESSAGE_TYPE>(4);
+
 struct IMFDeviceTransform : IUnknown {
     STDMETHOD(InitializeTransform)(IMFAttributes* attributes) = 0;
     STDMETHOD(GetInputAvailableType)(DWORD stream, DWORD index, IMFMediaType** type) = 0;
@@ -67,6 +70,13 @@ struct IKsTopologyInfo : IUnknown {
     STDMETHOD(CreateNodeInstance)(DWORD node, REFIID iid, void** object) = 0;
 };
 ATTACH_INTERFACE_ID(IKsTopologyInfo, "720D4AC0-7533-11D0-A5D6-28DB04C10000"_guid)
+
+struct IMFCapturePhotoConfirmation : IUnknown {
+    STDMETHOD(SetPhotoConfirmationCallback)(IMFAsyncCallback* callback) = 0;
+    STDMETHOD(SetPixelFormat)(GUID subtype) = 0;
+    STDMETHOD(GetPixelFormat)(GUID* subtype) = 0;
+};
+ATTACH_INTERFACE_ID(IMFCapturePhotoConfirmation, "19F68549-CA8A-4706-A4EF-481DBC95E12C"_guid)
 
 extern "C" HRESULT WINAPI MFTEnum2(GUID category, UINT32 flags, const MFT_REGISTER_TYPE_INFO* inputType,
                                    const MFT_REGISTER_TYPE_INFO* outputType, IMFAttributes* attributes,

@@ -38,7 +38,12 @@ public:
     const char* DumpKeyAttributes();
 
 private:
-    HRESULT Append(const GUID& key, const PROPVARIANT& value, bool traceItem);
+    const char* Text() const { return m_text ? m_text->c_str() : nullptr; }
+
+    HRESULT AppendAll();
+    HRESULT AppendKeyAttributes();
+    // Gives the text of the value.
+    std::string Append(const GUID& key, const PROPVARIANT& value);
 
     IMFMediaType* m_type;
     std::optional<std::string> m_text;
