@@ -9,16 +9,37 @@
 namespace cvdmft {
 namespace {
 
-constexpr const wchar_t* CrvExtControlNames[] = {
-    L"Unk_CrxExt_PropId", L"CRV_EXT_ISP_SPECIAL_EFFECT_CTL", L"CRV_EXT_EVCOM_CTL", L"CRV_EXT_CTE_CTL",
-    L"CRV_EXT_AE_LOCK_CTL", L"CRV_EXT_AWB_LOCK_CTL", L"CRV_EXT_AF_LOCK_CTL", L"CRV_EXT_LED_TORCH_CTL",
-    L"CRV_EXT_LED_FLASH_CTL", L"CRV_EXT_ISO_CTL", L"CRV_EXT_PHOTO_SCENEMODE_CTL", L"CRV_EXT_MANUAL_FLASH_CAPTURE",
-    L"CRV_EXT_COLOR_ENABLE_CTL", L"CRV_EXT_COVER_MODE_CTL", L"CRV_EXT_LUMAVECT_IR_LED_CTL", L"CRV_EXT_not_used_0x0F",
-    L"CRV_EXT_not_used_0x10", L"CRV_EXT_not_used_0x11", L"CRV_EXT_not_used_0x12", L"CRV_EXT_ROI_MODE_CTL",
-    L"CRV_EXT_ROI_CTL", L"CRV_EXT_3ASTS_CTL", L"CRV_EXT_BURSTMODE_CTL", L"CRV_EXT_STILLMODE_CTL",
-    L"CRV_EXT_STILLSETTING_CTL", L"CRV_EXT_ZORAEYE_SENSITIVITY_CTL", L"CRV_EXT_ZORAEYE_STATUS_CTL",
-    L"CRV_EXT_ZORAEYE_MODE_CTL", L"CRV_EXT_CTL_SEL_SLAVE_SENSOR_PREVIEW", L"CRV_EXT_IQ_MODE_CTL",
-    L"CRV_EXT_IQ_PARAMETER_CTL"};
+constexpr const wchar_t* CrvExtControlNames[] = {L"Unk_CrxExt_PropId",
+                                                 L"CRV_EXT_ISP_SPECIAL_EFFECT_CTL",
+                                                 L"CRV_EXT_EVCOM_CTL",
+                                                 L"CRV_EXT_CTE_CTL",
+                                                 L"CRV_EXT_AE_LOCK_CTL",
+                                                 L"CRV_EXT_AWB_LOCK_CTL",
+                                                 L"CRV_EXT_AF_LOCK_CTL",
+                                                 L"CRV_EXT_LED_TORCH_CTL",
+                                                 L"CRV_EXT_LED_FLASH_CTL",
+                                                 L"CRV_EXT_ISO_CTL",
+                                                 L"CRV_EXT_PHOTO_SCENEMODE_CTL",
+                                                 L"CRV_EXT_MANUAL_FLASH_CAPTURE",
+                                                 L"CRV_EXT_COLOR_ENABLE_CTL",
+                                                 L"CRV_EXT_COVER_MODE_CTL",
+                                                 L"CRV_EXT_LUMAVECT_IR_LED_CTL",
+                                                 L"CRV_EXT_not_used_0x0F",
+                                                 L"CRV_EXT_not_used_0x10",
+                                                 L"CRV_EXT_not_used_0x11",
+                                                 L"CRV_EXT_not_used_0x12",
+                                                 L"CRV_EXT_ROI_MODE_CTL",
+                                                 L"CRV_EXT_ROI_CTL",
+                                                 L"CRV_EXT_3ASTS_CTL",
+                                                 L"CRV_EXT_BURSTMODE_CTL",
+                                                 L"CRV_EXT_STILLMODE_CTL",
+                                                 L"CRV_EXT_STILLSETTING_CTL",
+                                                 L"CRV_EXT_ZORAEYE_SENSITIVITY_CTL",
+                                                 L"CRV_EXT_ZORAEYE_STATUS_CTL",
+                                                 L"CRV_EXT_ZORAEYE_MODE_CTL",
+                                                 L"CRV_EXT_CTL_SEL_SLAVE_SENSOR_PREVIEW",
+                                                 L"CRV_EXT_IQ_MODE_CTL",
+                                                 L"CRV_EXT_IQ_PARAMETER_CTL"};
 
 constexpr ULONG kDescriptorControl = 0;
 constexpr int kLearningPasses = 5;

@@ -114,10 +114,12 @@ HRESULT CCvdIRCam::GetIRInfo(uint16_t& info) const {
 
 HRESULT CCvdIRCam::GetIRResolution(IrResolution& resolution) const {
     VendorData data;
-    const HRESULT hr = m_channel.Read(kIrResolutionBlock, data, {"GetIRResolution SetCmd fail", "GetIRResolution GetData fail"});
+    const HRESULT hr =
+        m_channel.Read(kIrResolutionBlock, data, {"GetIRResolution SetCmd fail", "GetIRResolution GetData fail"});
     if (SUCCEEDED(hr)) {
         resolution = ResolutionIn(data);
-        DbgPrint("<DMFT> CCvdIRCam::GetIRResolution %dx%d fmt=%d\n", resolution.width, resolution.height, resolution.format);
+        DbgPrint("<DMFT> CCvdIRCam::GetIRResolution %dx%d fmt=%d\n", resolution.width, resolution.height,
+                 resolution.format);
     }
     return hr;
 }
@@ -134,7 +136,8 @@ HRESULT CCvdIRCam::IsSupportUVTag(uint32_t& mode) const {
 
 HRESULT CCvdIRCam::IsMJPEGSupportUVTag(IrResolution& resolution, uint32_t& mode) const {
     VendorData data;
-    const HRESULT hr = m_channel.Read(kUvTagBlock, data, {"IsMJPEGSupportUVTag fail", "IsMJPEGSupportUVTag set data fail"});
+    const HRESULT hr =
+        m_channel.Read(kUvTagBlock, data, {"IsMJPEGSupportUVTag fail", "IsMJPEGSupportUVTag set data fail"});
     if (SUCCEEDED(hr)) {
         resolution = ResolutionIn(data);
         mode = data[kUvTagModeByte];

@@ -105,7 +105,8 @@ HRESULT VendorChannel::ReadFirmwareInfo(FirmwareInfo& info) const {
 }
 
 HRESULT VendorChannel::ReadManufacturer(VendorData& text) const {
-    return Read({.opcode = kDeviceQualify, .length = 8}, text, {"cmdDevQualify set data fail", "cvdFlag Get data fail"});
+    return Read({.opcode = kDeviceQualify, .length = 8}, text,
+                {"cmdDevQualify set data fail", "cvdFlag Get data fail"});
 }
 
 }  // namespace cvdmft

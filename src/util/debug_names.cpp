@@ -15,7 +15,8 @@ struct NamedGuid {
     const char* name;
 };
 
-#define NAMED(guid) { &(guid), #guid }
+#define NAMED(guid) \
+    { &(guid), #guid }
 
 const NamedGuid kAttributeNames[] = {
     NAMED(MF_MT_MAJOR_TYPE),
