@@ -1,0 +1,118 @@
+#include "blur/blur_algorithm.h"
+
+#include <optional>
+#include <utility>
+
+#include "blur/engine/param.h"
+#include "util/registry.h"
+#include "util/trace.h"
+
+namespace cvdmft {
+namespace {
+
+constexpr wchar_t kModeValueName[] = L"BlurControlMode";
+
+blur::CameraModule FindCameraModule(UsbId camera, const DeviceData& deviceData) {
+    constexpr std::pair<ModuleList, blur::ModuleVariant> kVariants[] = {
+        {ModuleList::BlurTuning1, blur::ModuleVariant::kVariant1},
+        {ModuleList::BlurTuning3, blur::ModuleVariant::kVariant3},
+        {ModuleList::BlurTuningGlass, blur::ModuleVariant::kGlass},
+    };
+    for (const auto& [list, variant] : kVariants) {
+        if (deviceData.Lists(list, camera)) {
+            return {camera.vendor, camera.product, variant};
+        }
+    }
+    return {camera.vendor, camera.product};
+}
+
+int ReadTuningKey(const wchar_t* section, const wchar_t* key, int fallback, const wchar_t* file) {
+    return static_cast<int>(GetPrivateProfileIntW(section, key, fallback, file));
+}
+
+void WarnNotStarted() {
+    DbgPrint("<DMFT> warning :The blur algorithm has not yet started !\n");
+}
+
+}  // namespace
+
+CBlurAlgorithm::CBlurAlgorithm(HKEY registryKey, UsbId camera, const DeviceData& deviceData)
+    : m_registryKey(registryKey), m_camera(FindCameraModule(camera, deviceData)), m_handle(ReadTuningKey) {
+    const TraceScope trace("CBlurAlgorithm::CBlurAlgorithm");
+    if (const std::optional<uint32_t> mode = ReadRegistryDWORD(m_registryKey, kModeValueName)) {
+        m_blurControlMode = *mode;
+        DbgPrint("<DMFT>init BlurControlMode value is %d \n", *mode);
+    }
+}
+
+CBlurAlgorithm::~CBlurAlgorithm() {
+    blur::BgBlur_Exit(m_handle);
+}
+
+void CBlurAlgorithm::ChangeMediaType(uint32_t width, uint32_t height) {
+    const TraceScope trace("CBlurAlgorithm::ChangeMediaType");
+    const ScopedLock lock(m_lock);
+    blur::BgBlur_StartStream(m_handle, width, height, m_camera);
+
+    const std::optional<uint32_t> mode = ReadRegistryDWORD(m_registryKey, kModeValueName);
+    if (mode) {
+        DbgPrint("<DMFT>RestoreRead BlurControlMode value is %d \n", *mode);
+    }
+    m_blurControlMode = mode.value_or(0);
+    if (m_blurControlMode != 0) {
+        SetBlurControlData(m_blurControlMode);
+    }
+}
+
+bool CBlurAlgorithm::DoBgBlur(uint8_t* frame, uint32_t width, uint32_t height, int32_t frameIndex,
+                              uint32_t illumination, bool roiValid, std::span<const FaceBox> faces) {
+    const TraceScope trace("CBlurAlgorithm::DoBgBlur");
+    const ScopedLock lock(m_lock);
+    m_frame = {
+        .frame = frame, .width = width, .height = height, .frame_index = frameIndex, .illumination = illumination};
+
+    DbgPrintAt("size of vector_rect %d\n", static_cast<int>(faces.size()));
+    if (faces.empty()) {
+        DbgPrintAt("ROI not found\n");
+    } else if (roiValid && m_handle.started()) {
+        const FaceBox face = faces.front();
+        DbgPrintAt("[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", face.left, face.right, face.top, face.bottom);
+        DbgPrintAt("Do scaling down\n");
+        const blur::FaceRoi& roi = m_handle.param->face_roi = blur::to_face_roi(face);
+        DbgPrintAt("[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", roi.left, roi.right, roi.top, roi.bottom);
+    }
+
+    blur::BgBlur_SetFrameIndex(m_handle, m_frame);
+    blur::BgBlur_Run(m_handle, m_frame);
+    return m_frame.result == 1;
+}
+
+bool CBlurAlgorithm::DoBgBlur(uint8_t* frame, uint32_t width, uint32_t height, int32_t frameIndex, bool roiValid,
+                              std::span<const FaceBox> faces) {
+    const ScopedLock lock(m_lock);
+    return DoBgBlur(frame, width, height, frameIndex, m_frame.illumination, roiValid, faces);
+}
+
+uint32_t CBlurAlgorithm::GetBlurControlData() const {
+    DbgPrintAt("enter\n");
+    const ScopedLock lock(m_lock);
+    if (!m_handle.started()) {
+        WarnNotStarted();
+        return m_blurControlMode;
+    }
+    return static_cast<uint32_t>(blur::BgBlur_GetControlMode(m_handle));
+}
+
+void CBlurAlgorithm::SetBlurControlData(uint32_t mode) {
+    DbgPrintAt("enter\n");
+    const ScopedLock lock(m_lock);
+    WriterRegistryDWORD(m_registryKey, kModeValueName, mode);
+    if (m_handle.started()) {
+        blur::BgBlur_SetControlMode(m_handle, blur::BlurControlMode{mode});
+    } else {
+        m_blurControlMode = mode;
+        WarnNotStarted();
+    }
+}
+
+}  // namespace cvdmft
