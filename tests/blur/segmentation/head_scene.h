@@ -4,18 +4,11 @@
 #include <algorithm>
 #include <random>
 
+#include "blur/imaging/plain_filters.h"
 #include "blur/imaging/types.h"
 #include "support/planes.h"
 
 namespace cvdmft::test {
-
-struct YuvImage {
-    Image y;
-    Image u;
-    Image v;
-
-    operator blur::ConstYuvPlanes() const { return {y, u, v}; }
-};
 
 inline YuvImage GreyImage(int width, int height, uint8_t luma) {
     return {Image(width, height, luma), Image(width, height, 128), Image(width, height, 128)};

@@ -15,7 +15,7 @@ struct ChromaMatch {
 };
 
 // The chroma strictly between the limits.
-struct ChromaRange {
+struct OpenChromaRange {
     int u_low;
     int u_high;
     int v_low;
@@ -25,7 +25,7 @@ struct ChromaRange {
 void boost_colour_in_box(Plane mask, ConstPlane u, ConstPlane v, ChromaMatch match, int increment, RoiRect box);
 
 // Only inside the circle whose diameter is the longer side of the box.
-void boost_colour_in_circle(Plane mask, ConstPlane u, ConstPlane v, ChromaRange range, int increment, RoiRect box);
+void boost_colour_in_circle(Plane mask, ConstPlane u, ConstPlane v, OpenChromaRange range, int increment, RoiRect box);
 
 // Only within three pixels of what was foreground (251 or more) before the call.
 void boost_colour_near_fg(Plane mask, ConstPlane u, ConstPlane v, ChromaMatch match, int increment, RoiRect box,
