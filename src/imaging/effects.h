@@ -25,7 +25,7 @@ struct EffectWork {
 // The warm tone and the dark corners of an old photograph.
 bool VignetteToneEffect(Bytes frame, FrameSize size, EffectWork& work);
 
-// Stretches contrast and colour, then smooths flat areas and sharpens edges.
+// Stretches contrast and colour, with a lean towards pink, then smooths flat areas and sharpens edges.
 bool EnhanceYUY2(Bytes frame, int rowStep, FrameSize size, EffectWork& work);
 
 }  // namespace cvdmft

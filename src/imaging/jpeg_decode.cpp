@@ -15,12 +15,13 @@ using Decoder = JpegCodec<jpeg_decompress_struct>;
 // A progressive stream has about ten scans; each further one costs a pass over the frame but only a few bytes.
 constexpr int kMaxScans = 64;
 
-// Cameras send stray bytes and the like, so warnings pass. But when the data ends before the picture does, the
-// library only warns too, and makes up the rest in gray.
-void RefuseCutPicture(j_common_ptr common, int level) {
+// Cameras send stray bytes and the like, so warnings pass. But the library also only warns when the data ends before
+// the picture does or a scan is missing, and makes up the rest.
+void RefuseIncompletePicture(j_common_ptr common, int) {
     const int code = common->err->msg_code;
-    const bool wantsMoreData = level < 0 && (code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC);
-    if (wantsMoreData && reinterpret_cast<j_decompress_ptr>(common)->unread_marker == JPEG_EOI) {
+    const bool wantsMoreData = code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC;
+    const bool atEnd = reinterpret_cast<j_decompress_ptr>(common)->unread_marker == JPEG_EOI;
+    if ((wantsMoreData && atEnd) || code == JWRN_BOGUS_PROGRESSION) {
         throw JpegError{};
     }
 }
@@ -97,7 +98,7 @@ void ReadPixels(Decoder& decoder, Plane target) {
 
 bool Create(Decoder& decoder) try {
     jpeg_create_decompress(&decoder.info);
-    decoder.info.err->emit_message = RefuseCutPicture;
+    decoder.info.err->emit_message = RefuseIncompletePicture;
     return true;
 } catch (const JpegError&) {
     return false;
