@@ -59,6 +59,11 @@ struct FaceState {
 };
 
 struct PrivacyState {
+    // The values of "PrivacyMode": what switches the privacy picture.
+    static constexpr uint32_t kPalmMode = 1;
+    static constexpr uint32_t kShutterMode = 2;
+    static constexpr uint32_t kApplicationMode = 3;
+
     bool ecpMode = false;
     std::atomic<bool> shutterClosed = false;
     std::atomic<bool> lastShutterClosed = false;  // As stored when the stream started.
@@ -67,6 +72,14 @@ struct PrivacyState {
 };
 
 struct PowerLineState {
+    // The values of the power-line control. The camera has no automatic value and is sent kDisabled for it.
+    static constexpr LONG kDisabled = 0;
+    static constexpr LONG k50Hz = 1;
+    static constexpr LONG k60Hz = 2;
+    static constexpr LONG kAuto = 3;
+
+    static constexpr bool IsFrequency(int64_t value) { return value == k50Hz || value == k60Hz; }
+
     uint32_t defaultValue = 0;
     std::atomic<bool> disabled = false;
     std::atomic<bool> softwareDeflickerOn = false;

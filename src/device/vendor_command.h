@@ -35,6 +35,9 @@ struct ChipAddress {
     uint16_t address = 0;
 };
 
+// One firmware needs 0 here while blur or face authentication is on, and 1 otherwise.
+inline constexpr ChipAddress kBlurFirmwareRegister{0x2000, 0x3F04};
+
 struct FirmwareInfo {
     uint16_t m_dwICVid = 0;
     uint16_t chipProductId = 0;

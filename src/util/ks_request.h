@@ -28,6 +28,11 @@ struct KsRequest {
         return dataLength >= size ? static_cast<T*>(data) : nullptr;
     }
 
+    // The payload of a classic control, if the data reaches to the end of its Value and Flags.
+    KSPROPERTY_CAMERACONTROL_S* ClassicValueAndFlags() const {
+        return Payload<KSPROPERTY_CAMERACONTROL_S>(offsetof(KSPROPERTY_CAMERACONTROL_S, Capabilities));
+    }
+
     std::span<uint8_t> Bytes() const { return {static_cast<uint8_t*>(data), data ? dataLength : 0}; }
 
     HRESULT SendTo(IKsControl& control) const {

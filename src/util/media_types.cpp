@@ -79,6 +79,15 @@ FormatCode FormatOf(IMFAttributes* type) {
     return GetFormatCode(SubtypeOf(type));
 }
 
+HRESULT ReadString(IMFAttributes& store, const GUID& key, std::wstring& text) {
+    wchar_t* allocated = nullptr;
+    UINT32 length = 0;
+    const HRESULT hr = store.GetAllocatedString(key, &allocated, &length);
+    const CoTaskMemPtr<wchar_t> owner(allocated);
+    text = allocated ? allocated : L"";
+    return hr;
+}
+
 FormatCode GetFormatCode(const GUID& subtype) {
     static const std::pair<GUID, FormatCode> kCodes[] = {
         {MFVideoFormat_YUY2, FormatCode::YUY2},   {MFVideoFormat_MJPG, FormatCode::MJPG},

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/device_transform.h"
 #include "util/com_ptr.h"
@@ -22,6 +23,8 @@ std::optional<FrameSize> FrameSizeOf(IMFAttributes* type);
 std::optional<FrameRate> FrameRateOf(IMFAttributes* type);
 GUID SubtypeOf(IMFAttributes* type);
 FormatCode FormatOf(IMFAttributes* type);
+
+HRESULT ReadString(IMFAttributes& store, const GUID& key, std::wstring& text);
 
 FormatCode GetFormatCode(const GUID& subtype);
 
