@@ -11,12 +11,21 @@ namespace cvdmft {
 class CSampleManager {
 public:
     CSampleManager() = default;
-    CSampleManager(IMFSample* sample, IMFMediaType* type);
+    CSampleManager(IMFSample* sample, IMFMediaType* type) { ImportSample(sample, type); }
+
+    IMFMediaType* Type() const { return m_type.Get(); }
+    // Zero if the type gives none.
+    FrameSize Size() const { return m_size; }
 
     // Unlocks the buffer if need be. Null if the holder is empty.
     ComPtr<IMFSample> ExportSample();
+    // Locked until the next ExportSample. Null if the holder is empty or the frame cannot be locked.
+    BufferLock* ExportSampleBuffer();
+    // Takes the sample that a processor has put in place of the exported one.
+    void ImportSample(IMFSample* sample, IMFMediaType* type);
 
     HRESULT GetIRFlag(FrameIllumination& illumination) const;
+    HRESULT GetIRFlag(uint32_t& flags) const;
 
 private:
     ComPtr<IMFSample> m_sample;

@@ -9,23 +9,31 @@
 
 namespace cvdmft {
 
-// One stage of an output pin's chain. Frames and types come under the pin's lock. A frame is exactly one YUY2
-// picture of the type's size, except for the processor of kPrivacyPriority. The frame server may keep a pin, and so
-// its processors, beyond the transform: a destructor must not use the transform or its state.
+// One stage of an output pin's chain. Frames and types come under the pin's lock. A frame is one YUY2 picture of
+// the type's size, except for the processor of kPrivacyPriority; one that is too short is left alone. The frame
+// server may keep a pin, and so its processors, beyond the transform: a destructor must not use the transform.
 class CBaseVideoProcessor : public INotifyPropertyChange {
 public:
     // The chain runs one pass for each priority, in rising order.
     static constexpr int kPrivacyPriority = 0;
+    static constexpr int kEffectPriority = 1;
+    static constexpr int kOverlayPriority = 2;
     static constexpr int kLastPriority = 3;
 
     virtual ~CBaseVideoProcessor() = default;
 
-    std::string_view Name() const { return m_name; }
-    int Priority() const { return m_priority; }
+    std::string_view Name() const { return m_traits.name; }
+    int Priority() const { return m_traits.priority; }
 
-    virtual void ChangeMediaType(IMFMediaType* outputType);
-    // DMFT_E_FRAME_DROPPED drops the frame.
+    void OnPropertyChange(const PropertyChange&) override {}
+    virtual void ChangeMediaType(IMFMediaType* /*outputType*/) {}
+
+    // The chain's way in. DMFT_E_FRAME_DROPPED drops the frame; S_FALSE if there is none to work on.
     virtual HRESULT ProcessManagedSample(CSampleManager* manager);
+    // Locks the sample for the frame routine. May replace the sample.
+    virtual HRESULT Process(ComPtr<IMFSample>& sample, IMFMediaType* type);
+    // The frame routine. May change the frame's length.
+    virtual HRESULT Process(BufferLock& frame, FrameSize size) = 0;
     // Works on a bare frame with the caller's scratch memory; E_NOTIMPL in most processors.
     virtual HRESULT Process(Bytes frame, FrameSize size, Bytes scratch);
 
@@ -35,12 +43,29 @@ public:
     void SetEnableProcess(bool enable) { m_bEnableProcess = enable; }
 
 protected:
-    CBaseVideoProcessor(std::string_view name, int priority) : m_name(name), m_priority(priority) {}
+    // What the processor asks the sample manager for.
+    enum class Takes { Buffer, Sample };
+
+    struct Traits {
+        std::string_view name;
+        int priority;
+        Takes takes = Takes::Buffer;
+    };
+
+    CBaseVideoProcessor(const GUID& set, ULONG id, Traits traits)
+        : m_propertySet(set), m_propertyId(id), m_traits(traits) {}
+
+    virtual void TraceSampleProcess() const;
+
+    // Room for one YUY2 frame; none for an impossible size.
+    static Bytes TakeWorkFrame(WorkBuffer& work, FrameSize size);
+
+    std::atomic<bool> m_bEnableProcess = false;
 
 private:
-    std::string_view m_name;
-    int m_priority;
-    std::atomic<bool> m_bEnableProcess = false;
+    const GUID m_propertySet;  // With the id, the property that the processor was made for.
+    const ULONG m_propertyId;
+    const Traits m_traits;
 };
 
 }  // namespace cvdmft
