@@ -14,6 +14,10 @@
 
 namespace cvdmft::host {
 
+// What the camera answers when it lacks a property set, or a control of a set.
+inline constexpr HRESULT kNoSuchSet = __HRESULT_FROM_WIN32(ERROR_SET_NOT_FOUND);
+inline constexpr HRESULT kNoSuchControl = __HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+
 // One call that reached the camera.
 struct Request {
     // The method: "KsProperty", "KsMethod", "KsEvent", "Stream::KsProperty", "IAMCameraControl::Set",
@@ -58,7 +62,7 @@ struct Occasions {
 
 class Camera {
 public:
-    // May fill in the request's buffer (which is empty unless the call is of IKsControl) and give the result, or
+    // May fill in the request's buffer (empty unless the call carries a property) and give the result, or
     // give nothing and leave the answer to the camera. No lock is held, so it may block.
     using Interceptor = std::function<std::optional<HRESULT>(const KsRequest&)>;
 
@@ -107,8 +111,6 @@ private:
     };
 
     Interceptor InterceptorFor(const Request& request);
-    HRESULT AnswerNode(const KsRequest& request);
-    HRESULT AnswerVendorData(const KsRequest& request);
 
     const CameraModel m_model;
     ComPtr<IMFTransform> m_source;

@@ -47,7 +47,7 @@ public:
     IMFDeviceTransform& Transform() const { return *m_transform; }
     IKsControl& Controls() const { return *m_controls; }
 
-    std::vector<DWORD> OutputStreams() const;
+    const std::vector<DWORD>& OutputStreams() const { return m_outputStreams; }
     std::vector<VideoType> OutputTypes(DWORD stream = 0) const;
     // Null if the type is not offered.
     ComPtr<IMFMediaType> FindOutputType(const VideoType& type, DWORD stream = 0) const;
@@ -84,9 +84,13 @@ private:
     void TakeEvents();
     void AnswerStateChange(ServerEvent& event);
     void CollectOutput();
+    bool IsRunning(DWORD stream) const;
+    bool MayDecodeInBackground(DWORD stream) const;
     VideoType OutputType(DWORD stream) const;
 
     Machine& m_machine;
+    const CameraModel& m_model;
+    std::vector<DWORD> m_outputStreams;
     ComPtr<IMFAttributes> m_attributes;
     ComPtr<IMFDeviceTransform> m_transform;
     ComPtr<IKsControl> m_controls;
@@ -97,7 +101,7 @@ private:
 
     mutable std::mutex m_mutex;  // Guards the members below.
     std::condition_variable m_progress;
-    std::map<DWORD, VideoType> m_inputTypes;
+    std::map<DWORD, ComPtr<IMFMediaType>> m_inputTypes;
     std::map<DWORD, std::deque<Delivery>> m_output;
     std::chrono::steady_clock::time_point m_fedAt;
     uint64_t m_marksSent = 0;
