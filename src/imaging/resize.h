@@ -16,6 +16,8 @@ bool CropYUY2(ConstBytes source, FrameSize sourceSize, Bytes target, FrameSize t
 struct FrameFormat {
     FormatCode code = FormatCode::Unknown;
     FrameSize size;
+
+    bool operator==(const FrameFormat&) const = default;
 };
 
 // The YUY2 frames between the steps of ResizeImage. Keep one for each stream.

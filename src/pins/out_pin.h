@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framepath/frame_source.h"
 #include "framepath/processor_chain.h"
 #include "pins/basepin.h"
 #include "pins/dmfthelpers.h"
@@ -18,7 +19,6 @@ namespace cvdmft {
 class CInPin;
 class FrameRoad;
 class MftMjpgDecoder;
-enum class FrameSource;
 
 // An offered type and the type that the camera must deliver for it.
 struct FormatMapEntry {
@@ -98,7 +98,7 @@ private:
 
     SampleQueue* QueueFor(DWORD inputStreamId);
     void CloseForFrames();
-    HRESULT FollowInput(SampleQueue& queue, IMFMediaType* inputType, IMFMediaType* outputType, DeviceStreamState state);
+    HRESULT FollowInput(SampleQueue& queue, IMFMediaType* inputType, IMFMediaType* outputType);
     void CreateDecoder(DWORD inputStreamId, IMFMediaType* inputType);
 
     HRESULT AddSampleCB(ComPtr<IMFSample> decoded, DWORD inputStreamId);

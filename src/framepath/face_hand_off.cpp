@@ -1,0 +1,38 @@
+#include "framepath/face_hand_off.h"
+
+#include <algorithm>
+#include <new>
+
+#include "util/buffer_lock.h"
+#include "util/trace.h"
+
+namespace cvdmft {
+
+FaceHandOff::FaceHandOff() {
+    if (!m_hFaceDetectSampleReady) {
+        DbgPrintAs("COutPin::COutPin", "Create FaceDetectSampleReady Event Fail, LastError %d\n\n", GetLastError());
+    }
+    if (FAILED(MFCreateSample(m_pInSample.Put()))) {
+        throw std::bad_alloc();
+    }
+}
+
+IMFMediaBuffer* FaceHandOff::Fill(ConstBytes frame, FrameSize size, uint32_t irFlag) {
+    m_pInSample->RemoveAllBuffers();
+    BufferLock copy(m_pool.TakeMemoryBuffer(static_cast<DWORD>(frame.size())).Get());
+    if (!copy || FAILED(m_pInSample->AddBuffer(copy.Buffer()))) {
+        return nullptr;
+    }
+    std::ranges::copy(frame, copy.Room().begin());
+    copy.SetLength(frame.size());
+    frameSize = size;
+    mIR_Flag = irFlag;
+    return copy.Buffer();
+}
+
+void FaceHandOff::Publish() {
+    m_bIsProcessed = true;
+    m_hFaceDetectSampleReady.Set();
+}
+
+}  // namespace cvdmft

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "util/com_ptr.h"
+
+namespace cvdmft {
+
+// Null if the sample has none.
+ComPtr<IMFMediaBuffer> FirstBufferOf(IMFSample& sample);
+// The bytes in use in all of the sample's buffers; 0 if it cannot be told.
+size_t FrameLengthOf(IMFSample& sample);
+
+// Makes `buffer` the sample's only one.
+HRESULT ReplaceBuffers(IMFSample& sample, IMFMediaBuffer* buffer);
+// Puts in place of `sample` a new one with its attributes and times, and with `buffer`. The old sample is not
+// changed, so it may belong to an allocator. After a failure it stays in place.
+HRESULT ReplaceSample(ComPtr<IMFSample>& sample, IMFMediaBuffer* buffer);
+
+}  // namespace cvdmft
