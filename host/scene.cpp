@@ -121,7 +121,8 @@ Scene::Pixel Scene::PersonAt(double x, double y) {
         return Colour(rgb, Surface::Person, light);
     }
     if (kHair.Contains(x, y)) {
-        return Colour(Stripe(x + 0.3 * y, 0.012, 0.5) ? 0x3A2C24 : 0x2C211C, Surface::Hair, light);
+        // Black: the blur takes brown hair for skin, and then learns the wall as the hair's colour.
+        return Colour(Stripe(x + 0.3 * y, 0.012, 0.5) ? 0x343234 : 0x242326, Surface::Hair, light);
     }
     if (kNeck.Contains(x, y)) {
         return Colour(0xC8967A, Surface::Person, light);
