@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,11 +43,11 @@ public:
     }
 
     // Gives whether the frame is to be dropped.
-    bool Run(std::span<uint8_t> yuy2, int32_t index, std::optional<FaceBox> face = {}, uint32_t illumination = 0) {
+    bool Run(auto&& yuy2, int32_t index, std::optional<FaceBox> face = {}, uint32_t illumination = 0) {
         if (face) {
             param().face_roi = blur::to_face_roi(*face);
         }
-        blur::BgBlurFrame frame{yuy2.data(), handle.width, handle.height, index, illumination};
+        blur::BgBlurFrame frame{std::to_address(yuy2.begin()), handle.width, handle.height, index, illumination};
         blur::BgBlur_SetFrameIndex(handle, frame);
         blur::BgBlur_Run(handle, frame);
         return frame.result == 1;

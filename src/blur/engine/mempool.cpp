@@ -31,6 +31,12 @@ Mempool::Mempool(const BgBlurHandle& handle) : store(handle) {
         point_list_alloc(*list, kPointListCapacity);
         list->n = 0;
     }
+
+    // Some stages first run when the person stops or starts to move. They must not allocate in mid-stream.
+    constexpr size_t kDeepestStage = 16;
+    scratch.reserve(kDeepestStage, y_half.size() * sizeof(int32_t));
+    template_store(head_template, interleaved);
+    head_template.clear();
 }
 
 void Mempool::reset_stream(size_t frame_pixels) {

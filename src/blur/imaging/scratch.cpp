@@ -9,6 +9,12 @@
 
 namespace cvdmft::blur {
 
+void Scratch::reserve(size_t count, size_t size) {
+    for (; count > 0; --count) {
+        m_blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size});
+    }
+}
+
 void* Scratch::take(size_t size) {
     if (m_taken == m_blocks.size()) {
         m_blocks.emplace_back();

@@ -14,6 +14,10 @@ namespace cvdmft::blur {
 // The temporaries of one engine. Routines take them through a ScratchScope, in stack order; the blocks stay
 // for the next frame, so a stream allocates only until it has seen its deepest frame.
 class Scratch {
+public:
+    // Provides `count` more blocks ahead of their first use.
+    void reserve(size_t count, size_t size);
+
 private:
     friend class ScratchScope;
 
