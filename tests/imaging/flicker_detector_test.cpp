@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "support/allocation_watch.h"
 #include "support/frames.h"
 #include "support/native_trace.h"
 
@@ -63,6 +64,17 @@ TEST(FlickerDetector, EndsOnTheSettingOfTheMains) {
 TEST(FlickerDetector, ReturnsToTheFirstSettingInAStillScene) {
     Room room{.size = {16, 480}, .mainsHertz = 0, .setting = 50, .noise = 0};
     EXPECT_THAT(RunDetector(room), ElementsAre(1, 65));
+}
+
+// Catches transform tables that are built with the first measured frame, where a failure could not be reported.
+TEST(FlickerDetector, AllocatesOnlyAtTheStart) {
+    const AutoFlickContextPtr context = AutoDetectFlickInit();
+    const Frame frame = NoisyScene({16, 48});
+    const AllocationWatch noMemory(0);
+    while (!IsFlickRunFinished(*context)) {
+        AutoDetectFlick(*context, frame, {16, 48});
+    }
+    EXPECT_EQ(AutoDetectFlickInit(), nullptr);
 }
 
 // Catches a read of a frame that is shorter than its size.

@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
-namespace cvdmft::test {
+#include "support/frames.h"
 
-using Bytes = std::vector<uint8_t>;
+namespace cvdmft::test {
 
 class PlainDenoiser {
 public:
     PlainDenoiser(int width, int height) : reference(2 * width * height), m_width(width), m_height(height) {}
 
-    void Weighted(Bytes& frame, int gain, int floor, int64_t level, bool withChroma = true) {
+    void Weighted(Frame& frame, int gain, int floor, int64_t level, bool withChroma = true) {
         int chromaWeight = 0;
         for (int y = 0; y < m_height; ++y) {
             for (int x = 0; x < m_width; ++x) {
@@ -32,14 +32,14 @@ public:
         reference = frame;
     }
 
-    void LumaFast(Bytes& frame, int level) {
+    void LumaFast(Frame& frame, int level) {
         for (size_t i = 0; i < frame.size(); i += 2) {
             frame[i] = Truncated(frame[i], reference[i], 4 * level);
         }
         reference = frame;
     }
 
-    void Block(Bytes& frame, int level) {
+    void Block(Frame& frame, int level) {
         for (int y = 0; y + 1 < m_height; y += 2) {
             for (int x = 0; x + 1 < m_width; x += 2) {
                 const int correction =
@@ -52,8 +52,8 @@ public:
         reference = frame;
     }
 
-    void Quality(Bytes& frame, int64_t level) {
-        const Bytes input = frame;
+    void Quality(Frame& frame, int64_t level) {
+        const Frame input = frame;
         for (int y = 1; y < m_height - 1; ++y) {
             for (int x = 1; x < m_width - 1; ++x) {
                 const int t1 = static_cast<int>(Distance(x, y) + 0.5);
@@ -66,7 +66,7 @@ public:
         reference = frame;
     }
 
-    Bytes reference;
+    Frame reference;
 
 private:
     struct Change {
@@ -83,7 +83,7 @@ private:
         return d < inner ? 1.0 : d >= outer ? 3.0 : static_cast<double>(d - inner) / (outer - inner) * 2.0 + 1.0;
     }
 
-    void Blend(Bytes& frame, int i, int weight) const {
+    void Blend(Frame& frame, int i, int weight) const {
         frame[i] = std::clamp(((256 - weight) * reference[i] + weight * frame[i] + 128) / 256, 0, 255);
     }
 
@@ -93,7 +93,7 @@ private:
     }
 
     // `offset` is the channel's first byte in a row: 0 for Y, 1 for U, 3 for V.
-    Change ChangeOf(const Bytes& input, int offset, int x, int y) const {
+    Change ChangeOf(const Frame& input, int offset, int x, int y) const {
         const int step = offset == 0 ? 2 : 4;
         const int columns = 2 * m_width / step;
         const uint8_t* now = input.data() + offset;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "processors/denoise/plain_denoiser.h"
+#include "support/allocation_watch.h"
 #include "support/native_trace.h"
 
 namespace cvdmft::test {
@@ -18,10 +19,10 @@ constexpr int kLevel30 = 9;
 constexpr int kPreparationFrames = 16;
 
 // A fixed texture under noise. Odd frames also brighten towards the right, which walks through every tier of weights.
-Bytes SceneFrame(int width, int height, int number) {
+Frame SceneFrame(int width, int height, int number) {
     std::mt19937 texture(7);
     std::mt19937 noise(number);
-    Bytes frame(2 * width * height);
+    Frame frame(2 * width * height);
     for (size_t i = 0; i < frame.size(); ++i) {
         const int drift = number % 2 * 28 * static_cast<int>(i / 2 % width) / width;
         const int spread = i % 5 == 0 ? 14 : 2;
@@ -31,7 +32,7 @@ Bytes SceneFrame(int width, int height, int number) {
     return frame;
 }
 
-using PlainFilter = std::function<void(PlainDenoiser&, Bytes&)>;
+using PlainFilter = std::function<void(PlainDenoiser&, Frame&)>;
 
 class Stream {
 public:
@@ -46,13 +47,23 @@ public:
         record.init.Noise_Level_Adj_30fps = level30;
     }
 
-    Bytes Send(Bytes frame, int width, int height) {
+    Frame Send(Frame frame, int width, int height) {
         denoiser.Run(frame, height, width, nextIndex++, 33, record);
         return frame;
     }
 
+    // The bytes that the denoiser asks for over that many frames, of which it gets no more than `limit`.
+    size_t MemoryTaken(int frames, int width, int height, size_t limit = SIZE_MAX) {
+        Frame frame(2 * width * height, 3);
+        const AllocationWatch watch(limit);
+        for (int i = 0; i < frames; ++i) {
+            denoiser.Run(frame, height, width, nextIndex++, 33, record);
+        }
+        return watch.bytes;
+    }
+
     void ExpectUntouched(int frames, int width, int height) {
-        const Bytes dark(2 * width * height, 3);
+        const Frame dark(2 * width * height, 3);
         for (int i = 0; i < frames; ++i) {
             ASSERT_TRUE(Send(dark, width, height) == dark) << "frame " << i;
         }
@@ -60,8 +71,8 @@ public:
 
     void ExpectFiltered(PlainDenoiser& plain, int width, int height, const PlainFilter& filter) {
         for (const int number : {0, 2, 3, 4}) {
-            Bytes expected = SceneFrame(width, height, number);
-            const Bytes actual = Send(expected, width, height);
+            Frame expected = SceneFrame(width, height, number);
+            const Frame actual = Send(expected, width, height);
             filter(plain, expected);
             ASSERT_TRUE(actual == expected) << width << "x" << height << ", frame " << number << ", byte "
                                             << std::ranges::mismatch(actual, expected).in1 - actual.begin();
@@ -81,19 +92,19 @@ public:
 };
 
 PlainFilter Quality(int level) {
-    return [=](PlainDenoiser& plain, Bytes& frame) { plain.Quality(frame, level); };
+    return [=](PlainDenoiser& plain, Frame& frame) { plain.Quality(frame, level); };
 }
 
 PlainFilter Weighted(int gain, int floor, int level) {
-    return [=](PlainDenoiser& plain, Bytes& frame) { plain.Weighted(frame, gain, floor, level); };
+    return [=](PlainDenoiser& plain, Frame& frame) { plain.Weighted(frame, gain, floor, level); };
 }
 
 PlainFilter WeightedLuma(int level) {
-    return [=](PlainDenoiser& plain, Bytes& frame) { plain.Weighted(frame, 3, 5, level, false); };
+    return [=](PlainDenoiser& plain, Frame& frame) { plain.Weighted(frame, 3, 5, level, false); };
 }
 
 PlainFilter Block(int level) {
-    return [=](PlainDenoiser& plain, Bytes& frame) { plain.Block(frame, level); };
+    return [=](PlainDenoiser& plain, Frame& frame) { plain.Block(frame, level); };
 }
 
 // Catches a wrong filter, curve, noise level or reported mode on either side of each width and rate limit.
@@ -170,14 +181,14 @@ TEST(Denoiser, LumaFiltersStandStillFromLevel25AndKeepTheirReference) {
 
 TEST(Denoiser, FastLumaFilterGivesThePlainBytes) {
     constexpr int kWidth = 37, kHeight = 5;
-    const auto view = [](Bytes& bytes) {
+    const auto view = [](Frame& bytes) {
         return TnrFrame{reinterpret_cast<Yuy2Pixel*>(bytes.data()), kWidth, kHeight};
     };
     for (const int level : {0, 8, 24, 25}) {
         PlainDenoiser plain(kWidth, kHeight);
-        Bytes reference = plain.reference = SceneFrame(kWidth, kHeight, 0);
-        Bytes expected = SceneFrame(kWidth, kHeight, 1);
-        Bytes frame = expected;
+        Frame reference = plain.reference = SceneFrame(kWidth, kHeight, 0);
+        Frame expected = SceneFrame(kWidth, kHeight, 1);
+        Frame frame = expected;
         CTNRAlgorithm::FilterLumaFast(view(frame), view(reference), level);
         if (level < 25) {
             plain.LumaFast(expected, level);
@@ -218,13 +229,36 @@ TEST(Denoiser, ANewSizeStartsAfreshAndOnlyALargerOneAllocates) {
     stream.ExpectFreshStart(20, 12, Quality(kLevel8));
 }
 
+// Catches planes sized for the largest frame, and a temporary made for each frame by any of the filters.
+TEST(Denoiser, MemoryFollowsTheFrameSizeAndIsTakenOnce) {
+    for (const auto& [width, height] : {std::pair{640, 480}, {800, 4}, {2000, 4}, {2002, 4}}) {
+        Stream stream;
+        stream.record.init.TNRMode = 1;
+        EXPECT_THAT(stream.MemoryTaken(2, width, height), testing::AllOf(testing::Gt(0), testing::Lt(25'000'000)));
+        EXPECT_EQ(stream.MemoryTaken(kPreparationFrames + 1, width, height), 0) << width;
+        EXPECT_NE(stream.record.settings.chosenMode, 0) << width;
+    }
+}
+
+// Catches an exception that leaves the frame's thread, and a filter that runs on half-made planes.
+TEST(Denoiser, WithoutMemoryFramesPassUnchangedForGood) {
+    const size_t needed = Stream().MemoryTaken(2, 40, 8);
+    for (const size_t limit : {size_t{0}, needed / 2, needed - 1}) {
+        Stream stream;
+        stream.MemoryTaken(2, 40, 8, limit);
+        stream.ExpectUntouched(2 * kPreparationFrames, 40, 8);
+        stream.nextIndex = 1;
+        stream.ExpectUntouched(2 * kPreparationFrames, 20, 4);
+    }
+}
+
 TEST(Denoiser, FramesThatItCannotTakePassUnchanged) {
     for (const auto& [width, height] : {std::pair{2602, 2}, {4, 2001}, {0, 0}}) {
         Stream().ExpectUntouched(20, width, height);
     }
     Stream stream;
     stream.ExpectUntouched(1 + kPreparationFrames, 8, 8);
-    const Bytes tooShort(2 * 8 * 8 - 1, 3);
+    const Frame tooShort(2 * 8 * 8 - 1, 3);
     EXPECT_EQ(stream.Send(tooShort, 8, 8), tooShort);
 }
 
