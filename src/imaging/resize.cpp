@@ -94,7 +94,12 @@ ConvertResult ResizeImage(ConstBytes source, FrameFormat sourceFormat, Bytes tar
     if (!ToYuy2OfSize(source, sourceFormat, resized, targetFormat.size, work.unpacked, options)) {
         return std::nullopt;
     }
-    return Pack(resized.first(targetFormat.size.Yuy2Length()), target, targetFormat, options);
+    const ConstBytes picture = resized.first(targetFormat.size.Yuy2Length());
+    const ConvertResult length = Pack(picture, target, targetFormat, options);
+    if (!length) {
+        std::copy_n(picture.begin(), std::min(picture.size(), target.size()), target.begin());
+    }
+    return length;
 }
 
 }  // namespace cvdmft

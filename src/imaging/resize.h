@@ -27,7 +27,8 @@ struct ResizeWork {
 };
 
 // Converts to YUY2, applies CropResizeYUY2 and converts to the target's format; both conversions get `options`.
-// Three bytes a pixel are enough for `target` in any format. A failure is traced.
+// Three bytes a pixel are enough for `target` in any format. A failure is traced. If the last conversion fails,
+// `target` gets as much of the YUY2 picture as fits, so that a privacy picture still hides the frame under it.
 ConvertResult ResizeImage(ConstBytes source, FrameFormat sourceFormat, Bytes target, FrameFormat targetFormat,
                           ResizeWork& work, ConvertOptions options = {});
 

@@ -128,5 +128,15 @@ TEST(ResizeImage, ReportsTheStepThatFailed) {
     }
 }
 
+// The privacy picture is drawn over the camera's frame, which is sent on even after a failure.
+TEST(ResizeImage, CoversTheTargetEvenInAFormatThatItCannotWrite) {
+    for (const auto& [format, length] : {std::pair{FormatCode::I420, 12}, {FormatCode::Unknown, 16}}) {
+        ResizeWork work;
+        Frame output = RandomBytes(length);
+        EXPECT_FALSE(ResizeImage(Frame(64, 90), {FormatCode::YUY2, {8, 4}}, output, {format, {4, 2}}, work));
+        EXPECT_EQ(output, Frame(length, 90));
+    }
+}
+
 }  // namespace
 }  // namespace cvdmft::test
