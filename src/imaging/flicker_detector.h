@@ -1,4 +1,5 @@
 // Finds out, over 90 frames, which of the two power-line settings leaves less banding in the picture.
+// Under steady light, where either setting will do, the sensor's noise decides.
 // A context belongs to one thread at a time.
 #pragma once
 

@@ -20,10 +20,11 @@ struct Room {
     int mainsHertz;
     int setting;
     double noise = 3;
+    double bandDepth = 0.05;
 
     Frame Shoot(int index, std::minstd_rand& random) const {
         std::uniform_real_distribution<double> grain(-noise, noise);
-        const double depth = mainsHertz != 0 && setting != mainsHertz ? 0.05 : 0;
+        const double depth = mainsHertz != 0 && setting != mainsHertz ? bandDepth : 0;
         return PaintYuy2(size, [&](int x, int y) {
             const double seconds = index / 29.0 + 0.03 * y / size.height;
             const double light = 1 + depth * std::sin(2 * std::numbers::pi * 2 * mainsHertz * seconds);
@@ -57,6 +58,15 @@ TEST(FlickerDetector, EndsOnTheSettingOfTheMains) {
                 EXPECT_EQ(room.setting, mains) << height << " rows, starting at " << setting;
             }
         }
+    }
+}
+
+// Catches a noise floor that swallows faint bands, or that lets a dim room's grain outvote them.
+TEST(FlickerDetector, FindsBandsFarBelowTheNoise) {
+    for (const int setting : {50, 60}) {
+        Room room{.size = {64, 480}, .mainsHertz = 50, .setting = setting, .noise = 10, .bandDepth = 0.01};
+        RunDetector(room);
+        EXPECT_EQ(room.setting, 50) << "starting at " << setting;
     }
 }
 
