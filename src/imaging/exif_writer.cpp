@@ -26,6 +26,7 @@ constexpr uint16_t kExifPointerTag = 0x8769;
 constexpr uint16_t kIsoSpeedTag = 0x8827;
 constexpr uint16_t kExifVersionTag = 0x9000;
 
+constexpr std::string_view kExifVersion = "0230";
 constexpr size_t kMaxTextLength = 99;
 constexpr uint16_t kTiffMagic = 42;
 
@@ -118,7 +119,7 @@ void CExifWriter::BuildIfds(const ExifValues& values) {
 }
 
 std::vector<ExifEntry> CExifWriter::BuildExifIfd(const ExifValues& values) {
-    return {{kExifVersionTag, ExifType::Undefined, 4, {'0', '2', '3', '0'}},
+    return {{kExifVersionTag, ExifType::Undefined, kExifVersion.size(), {kExifVersion.begin(), kExifVersion.end()}},
             NumberEntry(kExposureTimeTag, ExifType::Rational, values.exposureTime),
             NumberEntry(kIsoSpeedTag, ExifType::Long, values.isoSpeed),
             NumberEntry(kFNumberTag, ExifType::Rational, values.fNumber)};

@@ -13,7 +13,7 @@ int16_t Scaled(int16_t coordinate, double ratio) {
 
 }  // namespace
 
-CameraRegion ConvertRegion(CameraRegion region, FrameSize from, FrameSize to, bool needsTopMargin) {
+RoiRecord ConvertRegion(RoiRecord region, FrameSize from, FrameSize to, bool needsTopMargin) {
     if (from.width != 0 && from.height != 0 && to.width != 0 && to.height != 0) {
         const double across = static_cast<double>(to.width) / from.width;
         const double down = static_cast<double>(to.height) / from.height;

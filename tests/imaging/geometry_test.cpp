@@ -136,11 +136,10 @@ TEST(Geometry, AFailureLeavesTheFrame) {
 
 // Catches crossed ratios, rounding in place of truncation, and a margin on the whole frame.
 TEST(Region, ScalesAndKeepsTheTopMargin) {
-    EXPECT_EQ(ConvertRegion({11, 21, 301, 401, 5}, {640, 480}, {1280, 720}, false),
-              (CameraRegion{16, 42, 451, 802, 5}));
-    EXPECT_EQ(ConvertRegion({11, 21, 301, 401, 5}, {640, 480}, {1280, 720}, true), (CameraRegion{42, 42, 451, 802, 5}));
-    EXPECT_EQ(ConvertRegion({0, 0, 480, 640}, {640, 480}, {1280, 720}, true), (CameraRegion{0, 0, 720, 1280}));
-    EXPECT_EQ(ConvertRegion({1, 2, 3, 4}, {0, 480}, {1280, 720}, false), (CameraRegion{1, 2, 3, 4}));
+    EXPECT_EQ(ConvertRegion({11, 21, 301, 401, 5}, {640, 480}, {1280, 720}, false), (RoiRecord{16, 42, 451, 802, 5}));
+    EXPECT_EQ(ConvertRegion({11, 21, 301, 401, 5}, {640, 480}, {1280, 720}, true), (RoiRecord{42, 42, 451, 802, 5}));
+    EXPECT_EQ(ConvertRegion({0, 0, 480, 640}, {640, 480}, {1280, 720}, true), (RoiRecord{0, 0, 720, 1280}));
+    EXPECT_EQ(ConvertRegion({1, 2, 3, 4}, {0, 480}, {1280, 720}, false), (RoiRecord{1, 2, 3, 4}));
 
     EXPECT_TRUE(IsRegionValid(std::array{9, 0, 1, 2, 3, 4}));
     EXPECT_FALSE(IsRegionValid(std::array{0, 9, 2, 2, 3, 4}));

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "blur/imaging/types.h"
+#include "imaging/yuy2.h"
 
 namespace cvdmft::blur {
 
@@ -29,8 +30,6 @@ using ConstYuy2Frame = PackedView<const uint8_t, 2>;
 // Blue, green, red, or Y, U, V.
 using TripletImage = PackedView<uint8_t, 3>;
 using ConstTripletImage = PackedView<const uint8_t, 3>;
-
-inline constexpr uint8_t kNeutralChroma = 128;
 
 // Two neighbouring pixels as YUY2 holds them.
 struct PixelPair {
