@@ -1,5 +1,6 @@
 // The handlers of the extended camera controls; docs/controls.md has their payloads. A buffer that is missing or
 // too short gets ERROR_MORE_DATA and the size that is needed. A SET that is refused changes nothing.
+// All but the handlers of the regions of interest are only for a camera that has the extended unit.
 #pragma once
 
 #include "controls/extended_property.h"

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "controls/base_property.h"
 #include "controls/control_services.h"
+#include "controls/legacy_payloads.h"
 
 namespace cvdmft {
 
+// The property has checked that a request of the classic sets carries a whole ClassicPayload.
 using LegacyPropertyHandler = HRESULT (*)(const KsRequest& request, IControlServices& transform);
 
 // For a property that needs nothing beyond what CLegacyProperty does itself.
@@ -40,7 +43,7 @@ public:
     static HRESULT GetBlurMode(const KsRequest& request, IControlServices& transform);
     static HRESULT SetBlurMode(const KsRequest& request, IControlServices& transform);
 
-    // The power line through the driver, for which 0 is automatic. The SET rewrites the request for it.
+    // The power line through the driver, to which 0 means automatic. The SET rewrites the request for it.
     static HRESULT GetPowerLinePassThrough(const KsRequest& request, IControlServices& transform);
     static HRESULT SetPowerLinePassThrough(const KsRequest& request, IControlServices& transform);
 
@@ -59,11 +62,34 @@ protected:
     HRESULT PropertyDefaultValues(const KsRequest& request) override;
 
 private:
-    HRESULT CheckBufferSize(const KsRequest& request) const;
     ULONG AccessFlags() const;
+    ULONG PayloadLength(bool forSet) const;
+    HRESULT CheckBufferSize(const KsRequest& request) const;
+    bool IsClassic() const;
+    bool IsKestraPowerLine() const;
+    bool IsMirrorFlipControl() const;
+    bool IsDenoise() const { return IsMatch(PROPSETID_VIDCAP_CAMERACONTROL, KSPROPERTY_CAMERACONTROL_DENOISE); }
+
+    HRESULT ReadValue(const KsRequest& request);
+    HRESULT GetCameraControl(const KsRequest& request);
+    HRESULT GetProcAmp(const KsRequest& request);
+    void GetVideoControlProperty(const KsRequest& request);
+
+    HRESULT CheckSet(const KsRequest& request) const;
+    HRESULT SetProcAmp(ClassicPayload& payload, HRESULT handlerResult);
+    void SetCameraControl(const ClassicPayload& payload);
+    void SetPrivacy(StoredControl& control);
+    void SetDenoise(KSPROPERTY_CAMERACONTROL_DENOISE_S& payload);
+    HRESULT SetVideoControlProperty(const KsRequest& request);
+    int64_t CustomValueInEffect() const;
+
+    // The power line of a camera with SUB_AutoFlicker, where 0 may ask for the software deflicker.
+    void GetKestraPowerLine(ClassicPayload& payload);
+    void SetKestraPowerLine(const ClassicPayload& payload);
 
     IControlServices& m_transform;
     const LegacyPropertyHandlers m_handlers;
+    std::optional<LONG> m_storedDenoise;
 };
 
 }  // namespace cvdmft

@@ -27,6 +27,8 @@ PersistenceKeys OpenPersistenceKeys(const std::wstring& devicePath);
 // Installed cameras hold values under these very spellings.
 struct PropertySaveNames {
     static constexpr ULONG kClassicRows = 32;
+    static constexpr const wchar_t* kColorEnable = L"EXT_COLORENABLE";
+    static constexpr const wchar_t* kBlurSwitch = L"OpenBlurForProperty";
 
     static const wchar_t* Camera(ULONG id);
     static const wchar_t* Proc(ULONG id);

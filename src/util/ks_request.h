@@ -35,6 +35,12 @@ struct KsRequest {
 
     std::span<uint8_t> Bytes() const { return {static_cast<uint8_t*>(data), data ? dataLength : 0}; }
 
+    // The answer to a request whose data is too short.
+    HRESULT NeedsBytes(ULONG size) const {
+        *bytesReturned = size;
+        return HRESULT_FROM_WIN32(ERROR_MORE_DATA);
+    }
+
     HRESULT SendTo(IKsControl& control) const {
         return control.KsProperty(property, propertyLength, data, dataLength, bytesReturned);
     }
