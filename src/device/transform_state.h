@@ -52,6 +52,12 @@ struct JpegMarkerState {
 
 // Written by the face threads; readers take their copy under `lock`.
 struct FaceState {
+    // Keeps the memory of `copy`, so that a frame need not allocate.
+    void CopyFacesTo(std::vector<FaceBox>& copy) {
+        const ScopedLock held(lock);
+        copy = faces;
+    }
+
     CriticalSection lock;
     std::vector<FaceBox> faces;
     FaceBox m_lastROICoordinate;

@@ -56,6 +56,8 @@ public:
         return {m_bytes.data(), length};
     }
 
+    size_t Capacity() const { return m_bytes.size(); }
+
 private:
     std::vector<uint8_t> m_bytes;
 };

@@ -26,7 +26,11 @@ struct ZoomAxis {
 };
 
 struct ZoomView {
-    int percent = 100;
+    static constexpr int kNoZoom = 100;
+
+    bool Magnifies() const { return percent > kNoZoom; }
+
+    int percent = kNoZoom;
     ZoomAxis pan;
     ZoomAxis tilt;
 };

@@ -9,7 +9,7 @@
 namespace cvdmft {
 namespace {
 
-constexpr int kNoZoom = 100;
+constexpr int kNoZoom = ZoomView::kNoZoom;
 // Keeps the offset's arithmetic within 64 bits.
 constexpr int kMaxZoom = 100'000;
 
@@ -52,7 +52,7 @@ PixelStatus Magnify(Bytes frame, Bytes work, FrameSize size, FrameRect region, S
 }  // namespace
 
 bool ZoomYUY2(Bytes frame, Bytes work, FrameSize size, ZoomView view) {
-    if (view.percent <= kNoZoom) {
+    if (!view.Magnifies()) {
         return true;
     }
     view.percent = std::min(view.percent, kMaxZoom);

@@ -21,10 +21,13 @@ struct FramingRect {
     bool operator==(const FramingRect&) const = default;
 };
 
+// The four arguments for a trace line's "(%d, %d), (%d, %d)".
+#define CORNERS_OF(rect) (rect).left, (rect).top, (rect).right, (rect).bottom
+
 // Enlarges a face about its centre, half as much again in height, as far as the frame goes.
 FramingRect ExpandROI(FrameSize size, FaceBox face, float factor);
 
-// What holds all the faces with room around each. Empty if there is none.
+// The part of the frame that holds all the faces with room around each. Empty if there is none.
 std::optional<FramingRect> FuseMultiFaces(FrameSize size, std::span<const FaceBox> faces);
 
 // Two regions are similar if each covers 80 percent of the other.

@@ -51,6 +51,7 @@ struct PropertyRange {
 // A property as it stands after a change.
 struct PropertyChange {
     bool Is(const GUID& otherSet, ULONG otherId) const { return id == otherId && set == otherSet; }
+    bool IsDefault() const { return value == range.defaultValue; }
 
     GUID set{};
     ULONG id = 0;

@@ -57,9 +57,6 @@ protected:
 
     virtual void TraceSampleProcess() const;
 
-    // Room for one YUY2 frame; none for an impossible size.
-    static Bytes TakeWorkFrame(WorkBuffer& work, FrameSize size);
-
     std::atomic<bool> m_bEnableProcess = false;
 
 private:

@@ -3,6 +3,7 @@
 #include "processors/face_framing.h"
 #include "processors/stream_services.h"
 #include "processors/video_processor.h"
+#include "processors/work_frame.h"
 
 namespace cvdmft {
 
@@ -22,7 +23,7 @@ private:
     std::vector<FaceBox> m_faces;  // This frame's copy of the detected faces.
     FaceFraming m_framing;
     FrameSize m_size;
-    WorkBuffer m_work;
+    WorkFrame m_work;
 };
 
 }  // namespace cvdmft

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "imaging/resize.h"
-#include "processors/privacy_images.h"
+#include "processors/privacy_picture.h"
 #include "processors/stream_services.h"
 #include "processors/video_processor.h"
 #include "util/buffer_pool.h"
@@ -14,8 +13,8 @@ class VP_Privacy : public CBaseVideoProcessor {
 public:
     static constexpr std::string_view kName = "VP_Privacy";
 
-    // Where the picture goes: into a new buffer of the sample, into a new sample, or over the frame. A frame without
-    // room for the picture gets a new buffer in any mode.
+    // Where the picture goes: into a new buffer of the sample, into a new sample, or over the frame. InPlace falls
+    // back on a new sample if the picture does not fit, or if the buffer may have gaps that a lock does not show.
     enum class Mode { NewBuffer = 0, NewSample = 1, InPlace = 2 };
 
     VP_Privacy(const GUID& set, ULONG id, IStreamServices& transform);
@@ -30,38 +29,20 @@ public:
     HRESULT Process(BufferLock& frame, FrameSize size) override;
 
 private:
-    // Everything that the bytes of a picture depend on.
-    struct Recipe {
-        FrameSize size;
-        FormatCode format = FormatCode::Unknown;
-        uint32_t flags = 0;
-        uint32_t restartInterval = 0;
-        bool mayPassImage = false;  // An image that is already what is wanted need not be encoded again.
-
-        bool operator==(const Recipe&) const = default;
-    };
-
+    void TraceSampleProcess() const override;
     HRESULT Process_Blur(ComPtr<IMFSample>& sample, FrameSize size);
-    HRESULT Process_Blur2(IMFSample& sample, FrameSize size);
-    HRESULT ReplaceBuffer(IMFSample& source, IMFSample& target, FrameSize size);
-    HRESULT AttachPicture(IMFSample& sample);
+    HRESULT Process_Blur2(ComPtr<IMFSample>& sample, FrameSize size);
 
     bool Prepare(ConstBytes frame, FrameSize size);
-    void LearnRestartMarker(ConstBytes frame, FrameSize size);
-    Recipe RecipeFor(FrameSize size) const;
-    std::optional<PrivacyImage> ChooseImage(FrameSize size) const;
-    bool MakeFromMatchingImage(const PrivacyImage& image, const Recipe& recipe);
-    bool MakeFromOtherImage(const PrivacyImage& image, const Recipe& recipe);
-    bool Convert(const PrivacyImage& image, const Recipe& recipe);
+    bool WritePicture(BufferLock& target) const;
+    // Both give a buffer that holds the picture; null after a failure.
+    ComPtr<IMFMediaBuffer> BufferInPlaceOf(IMFSample& sample, FrameSize size);
+    ComPtr<IMFMediaBuffer> NewPictureBuffer();
 
-    TransformState& m_state;
-    const bool m_firstImageSet;
     Mode m_mode = Mode::NewBuffer;
     uint32_t m_flags = 0;
     FormatCode m_dstFormat = FormatCode::Unknown;
-
-    std::optional<Recipe> m_prepared;  // What m_picture was made from.
-    std::vector<uint8_t> m_picture;
+    PrivacyPicture m_picture;
     BufferPool m_buffers;
 };
 

@@ -2,6 +2,7 @@
 
 #include "imaging/geometry.h"
 #include "processors/video_processor.h"
+#include "processors/work_frame.h"
 
 namespace cvdmft {
 
@@ -21,7 +22,7 @@ private:
 
     CriticalSection m_lock;  // Guards m_view.
     ZoomView m_view;
-    WorkBuffer m_work;
+    WorkFrame m_work;
 };
 
 }  // namespace cvdmft

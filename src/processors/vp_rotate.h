@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processors/video_processor.h"
+#include "processors/work_frame.h"
 
 namespace cvdmft {
 
@@ -19,7 +20,7 @@ public:
 
 private:
     std::atomic<int> m_quarterTurns = 0;
-    WorkBuffer m_work;
+    WorkFrame m_work;
 };
 
 }  // namespace cvdmft
