@@ -1,0 +1,341 @@
+#include <thread>
+
+#include "imaging/convert.h"
+#include "imaging/jpeg_markers.h"
+#include "support/system_test.h"
+#include "util/buffer_lock.h"
+#include "util/samples.h"
+
+namespace cvdmft::test {
+namespace {
+
+using testing::ElementsAre;
+
+// JPEG and RGB24 both lose a little.
+constexpr double kSamePicture = 2.5;
+constexpr double kOtherPicture = 15;
+
+CameraModel CameraOf(int customerClass, uint32_t subFeatures, std::vector<VideoType> types) {
+    return NamedCamera("plain").WithProfile(customerClass, subFeatures).WithTypes(std::move(types));
+}
+
+// Has zoom and privacy, and no system decoder.
+CameraModel FullCamera(std::vector<VideoType> types, uint32_t subFeatures = 1) {
+    return CameraOf(PERIOT_CLASS, subFeatures, std::move(types));
+}
+
+Frame WithLength(Frame frame, size_t length) {
+    frame.bytes.resize(length, 0x80);
+    return frame;
+}
+
+// What a client that keeps the frame's width expects of a lower frame.
+Frame MiddleRows(const Frame& frame, int height) {
+    Frame result = Convert(frame, FormatCode::YUY2);
+    const size_t rowLength = frame.type.size.width * 2;
+    result.bytes.erase(result.bytes.begin(), result.bytes.begin() + (frame.type.size.height - height) / 2 * rowLength);
+    result.bytes.resize(height * rowLength);
+    result.type.size.height = height;
+    return result;
+}
+
+class FrameRoadTest : public SystemTest {
+protected:
+    ComPtr<IMFSample> Deliver(ComPtr<IMFSample> sample) {
+        clock.Advance(33ms);
+        return server().SendSample(std::move(sample)).value().sample;
+    }
+
+    // Runs `action` once, on the DLL's thread, when it writes a line with `text`.
+    void OnTraceLine(std::string text, std::function<void()> action) {
+        trace.Listen([text, action, done = std::make_shared<std::atomic<bool>>()](const std::string& line) {
+            if (line.find(text) != line.npos && !done->exchange(true)) {
+                action();
+            }
+        });
+    }
+
+    void ExpectStreams(const VideoType& type) {
+        SCOPED_TRACE(camera().Model().name + ' ' + ToText(type));
+        Start(type);
+        for (int number = 0; number < 3; ++number) {
+            Frame frame = SceneFrame(number * 20);
+            frame.time = 1000 + number;
+            const Frame output = Process(frame);
+            EXPECT_LT(LumaDifference(output, MiddleRows(frame, type.size.height)), kSamePicture);
+            EXPECT_TRUE(FrameLength(type) == 0 || output.bytes.size() == FrameLength(type));
+            EXPECT_EQ(output.time, frame.time);
+            EXPECT_EQ(output.discontinuity, number == 0);
+        }
+        Stop();
+    }
+};
+
+// One transform goes through all its types, so whatever a type leaves behind meets the next.
+TEST_F(FrameRoadTest, EveryOfferedTypeShowsThePicture) {
+    const std::vector both{Yuy2(), Mjpg(), Yuy2(320, 240), Mjpg(320, 240)};
+    const CameraModel models[] = {
+        NamedCamera("plain").WithTypes({Mjpg(), Yuy2(), Nv12(), L8(320, 240)}),
+        NamedCamera("yuv").WithTypes(both).ListedIn("mjpeg_rgb24"),
+        NamedCamera("plain").WithTypes({L8(320, 240)}).ListedIn("l8_output"),
+        FullCamera(both, SUB_KeResMap),
+        FullCamera(both, SUB_Resize),
+    };
+    for (const CameraModel& model : models) {
+        Open(model);
+        for (const VideoType& type : server().OutputTypes()) {
+            ExpectStreams(type);
+        }
+    }
+}
+
+// Catches a processor that is handed another format as if it were YUY2, and YUY2 that leaves under another type.
+TEST_F(FrameRoadTest, ProcessorsWorkInEveryFormatThatConverts) {
+    Open(FullCamera({Yuy2(), Mjpg(), Nv12(), L8(640, 480)}));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    Start();
+    const Frame zoomed = Process(SceneFrame());
+    ASSERT_GT(LumaDifference(zoomed, SceneFrame()), kOtherPicture);
+    for (const VideoType& type : server().OutputTypes()) {
+        Stop();
+        Start(type);
+        EXPECT_LT(LumaDifference(Process(SceneFrame()), zoomed), kSamePicture) << type;
+    }
+}
+
+TEST_F(FrameRoadTest, KeepsDurationAndMetadataAndStampsAMissingTime) {
+    Open("plain");
+    Start(Rgb24());
+    const ComPtr<IMFSample> input = MakeSample(SceneFrame());
+    input->SetSampleDuration(333333);
+    const LONGLONG before = MFGetSystemTime();
+    const ComPtr<IMFSample> output = Deliver(input);
+
+    LONGLONG value = 0;
+    EXPECT_EQ(output->GetSampleDuration(&value), S_OK);
+    EXPECT_EQ(value, 333333);
+    EXPECT_EQ(output->GetSampleTime(&value), S_OK);
+    EXPECT_GE(value, before);
+    EXPECT_EQ(output->GetItem(MFSampleExtension_CaptureMetadata, nullptr), S_OK);
+}
+
+TEST_F(FrameRoadTest, PassesTheCamerasOwnBufferThrough) {
+    Open("plain");
+    for (const VideoType& type : {Yuy2(), Mjpg()}) {
+        Start(type);
+        const ComPtr<IMFSample> input = MakeSample(SceneFrame());
+        const ComPtr<IMFMediaBuffer> buffer = FirstBufferOf(*input);
+        EXPECT_EQ(FirstBufferOf(*Deliver(input)), buffer) << type;
+        Stop();
+    }
+}
+
+// The mark lies behind the frame, where no conversion writes and a new buffer would not have it.
+TEST_F(FrameRoadTest, ReusesOutputBuffersButNotOneTheClientHolds) {
+    Open(FullCamera({Mjpg()}));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    Start(Mjpg());
+    const ComPtr<IMFSample> held = Deliver(MakeSample(SceneFrame()));
+    const ByteString heldBytes = ReadSample(*held, Mjpg()).bytes;
+
+    constexpr uint8_t kMark = 0xA5;
+    int fresh = 0;
+    for (int number = 1; number <= 10; ++number) {
+        const BufferLock output(FirstBufferOf(*Deliver(MakeSample(SceneFrame(number * 5)))).Get());
+        fresh += std::exchange(output.Room().back(), kMark) != kMark;
+    }
+    EXPECT_LE(fresh, 2);
+    EXPECT_EQ(ReadSample(*held, Mjpg()).bytes, heldBytes);
+}
+
+TEST_F(FrameRoadTest, ABrokenFrameRepeatsOnlyAGoodOneOfThisType) {
+    Open("plain");
+    Start(Rgb24());
+    const size_t length = FrameLength(Yuy2());
+    EXPECT_FALSE(Send(WithLength(SceneFrame(), length - 2)));
+
+    const Frame good = Process(SceneFrame());
+    for (const size_t wrong : {size_t{0}, size_t{1}, length / 2, length - 2, length + 2}) {
+        Frame broken = WithLength(SceneFrame(40), wrong);
+        broken.time = 77;
+        const Frame repeated = Process(broken);
+        EXPECT_EQ(repeated.bytes, good.bytes) << wrong;
+        EXPECT_EQ(repeated.time, 77);
+    }
+    EXPECT_LT(LumaDifference(Process(SceneFrame(40)), SceneFrame(40)), kSamePicture);
+
+    Stop();
+    Start(Rgb24(320, 240));
+    EXPECT_FALSE(Send(WithLength(SceneFrame(), 100)));
+}
+
+TEST_F(FrameRoadTest, ABrokenFrameIsNeitherPassedThroughNorProcessed) {
+    Open(FullCamera({Yuy2()}));
+    Start();
+    for (const int zoom : {100, 200}) {
+        ASSERT_EQ(Set(kZoom, zoom), S_OK);
+        for (const size_t wrong : {size_t{0}, FrameLength(Yuy2()) - 2, FrameLength(Yuy2()) + 2}) {
+            EXPECT_TRUE(Send(SceneFrame()));
+            EXPECT_FALSE(Send(WithLength(SceneFrame(), wrong))) << wrong << " bytes at zoom " << zoom;
+        }
+    }
+}
+
+TEST_F(FrameRoadTest, AMalformedJpegDoesNotStallTheStream) {
+    Open("yuv");
+    Start();
+    const Frame jpeg = SceneFrame();
+    Frame otherSize = ColourFrame(Scene(320, 240), 0, Mjpg(320, 240));
+    for (const Frame& broken : {WithLength(jpeg, jpeg.bytes.size() / 2), WithLength(Frame{Mjpg()}, 5000), otherSize}) {
+        const Frame good = Process(SceneFrame(30));
+        EXPECT_EQ(Process(broken).bytes, good.bytes);
+    }
+    EXPECT_LT(LumaDifference(Process(jpeg), jpeg), kSamePicture);
+}
+
+TEST_F(FrameRoadTest, ExpandsBareLumaUnderTheYuy2Type) {
+    Open("plain");
+    Start();
+    const Frame luma = Convert(SceneFrame(), FormatCode::L8);
+    EXPECT_EQ(Process({Yuy2(), luma.bytes}).bytes, Convert(luma, FormatCode::YUY2).bytes);
+}
+
+TEST_F(FrameRoadTest, DropsOneFrameAfterASlowOneButNotAfterARestart) {
+    Open("plain");
+    Start();
+    const auto sendSlowly = [this](std::chrono::milliseconds work) {
+        OnTraceLine("Convert from src to dest", [this, work] { clock.Advance(work); });
+        return Send(SceneFrame()).has_value();
+    };
+    EXPECT_THAT((std::vector{sendSlowly(66ms), sendSlowly(67ms), sendSlowly(0ms), sendSlowly(99ms)}),
+                ElementsAre(true, true, false, true));
+    Stop();
+    Start();
+    EXPECT_TRUE(sendSlowly(0ms));
+}
+
+TEST_F(FrameRoadTest, StreamsWithoutAUsableFrameRate) {
+    Open(NamedCamera("plain").WithTypes({Yuy2(640, 480, 0), Yuy2(640, 480, 2000)}));
+    for (const uint32_t rate : {0, 2000}) {
+        Start(Yuy2(640, 480, rate));
+        EXPECT_TRUE(Send(SceneFrame()) && Send(SceneFrame())) << rate;
+        Stop();
+    }
+}
+
+TEST_F(FrameRoadTest, AFlushOrAStopEmptiesTheQueue) {
+    Open("plain");
+    server().collectsOutput = false;
+    const std::function<void()> ends[] = {
+        [this] { transform().ProcessMessage(MFT_MESSAGE_COMMAND_FLUSH, 0); },
+        [this] { transform().FlushOutputStream(0, 0); },
+        [this] { Stop(); },
+    };
+    Start();
+    for (const auto& end : ends) {
+        Send(SceneFrame());
+        Send(SceneFrame());
+        EXPECT_EQ(LiveSamples(), 2);
+        end();
+        EXPECT_EQ(LiveSamples(), 0);
+    }
+    Start();
+    Send(SceneFrame());
+}
+
+TEST_F(FrameRoadTest, ShutsDownUnderAFeedingThread) {
+    Open(FullCamera({Mjpg()}));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    Start(Mjpg());
+    const std::jthread feeder([this, frame = SceneFrame()] {
+        while (SUCCEEDED(server().Feed(MakeSample(frame)))) {
+        }
+    });
+    EXPECT_TRUE(server().WaitForEvents(METransformHaveOutput, 3));
+    EXPECT_EQ(server().Shutdown(), S_OK);
+}
+
+// The switch is thrown between the road's decision and the chain, in both directions.
+TEST_F(FrameRoadTest, DecidesPrivacyOnceAFrame) {
+    Open(FullCamera({Yuy2(), Mjpg()}));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    for (const VideoType& type : {Mjpg(), Rgb24()}) {
+        Start(type);
+        const Frame live = Process(SceneFrame());
+        OnTraceLine("->COutPin::DoGlobalTransform", [this] { Set(kPrivacy, 1); });
+        EXPECT_EQ(Process(SceneFrame()).bytes, live.bytes) << type;
+
+        const Frame hidden = Process(SceneFrame());
+        EXPECT_GT(LumaDifference(hidden, live), kOtherPicture) << type;
+        OnTraceLine("->COutPin::DoGlobalTransform", [this] { Set(kPrivacy, 0); });
+        EXPECT_EQ(Process(SceneFrame()).bytes, hidden.bytes) << type;
+        EXPECT_EQ(Process(SceneFrame()).bytes, live.bytes) << type;
+        Stop();
+    }
+}
+
+TEST_F(FrameRoadTest, NothingFromBeforePrivacyGetsOutAfterIt) {
+    Open(FullCamera({Mjpg()}));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    Start(Mjpg());
+    constexpr uint8_t kMark = 0xA5;
+    const auto nextBuffer = [this] { return BufferLock(FirstBufferOf(*Deliver(MakeSample(SceneFrame()))).Get()); };
+    for (int i = 0; i < 4; ++i) {
+        nextBuffer().Room().back() = kMark;
+    }
+    ASSERT_EQ(Set(kPrivacy, 1), S_OK);
+    EXPECT_NE(nextBuffer().Room().back(), kMark);
+    ASSERT_EQ(Set(kPrivacy, 0), S_OK);
+    EXPECT_FALSE(Send(WithLength(SceneFrame(), 100)));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(nextBuffer().Room().back(), kMark);
+    }
+}
+
+TEST_F(FrameRoadTest, AFormatWithoutConversionsIsUntouchedOrUnderPrivacyDropped) {
+    const VideoType i420{FormatCode::I420};
+    Open(FullCamera({i420}));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    Start(i420);
+    const Frame frame{i420, WithLength(Convert(ColourFrame(Scene(640, 480), 0, Yuy2()), FormatCode::L8), 460800).bytes};
+    EXPECT_EQ(Process(frame).bytes, frame.bytes);
+    ASSERT_EQ(Set(kPrivacy, 1), S_OK);
+    EXPECT_FALSE(Send(frame));
+}
+
+TEST_F(FrameRoadTest, EncodesWithTheCamerasRestartIntervalAndRelearnsIt) {
+    Open(FullCamera({Mjpg()}));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    for (const std::optional<uint16_t> interval : {std::optional<uint16_t>(25), {}, {80}}) {
+        Start(Mjpg());
+        Frame jpeg = WithLength(Frame{Mjpg()}, FrameLength(Rgb24()));
+        const ConvertOptions options{interval ? ConvertOptions::kRestartMarkers : ConvertOptions::kNoRestartMarkers,
+                                     interval.value_or(0)};
+        jpeg.bytes.resize(YUY2ToMJPG(Scene(640, 480).Yuy2(0), {640, 480}, jpeg.bytes, options).value());
+        EXPECT_EQ(FindJpegRestartInterval(Process(jpeg).bytes).interval, interval);
+        Stop();
+    }
+}
+
+// The level of this class is 18 frames a second.
+TEST_F(FrameRoadTest, SwitchesTheDenoiserByTheMeasuredRate) {
+    Open(CameraOf(JV_DRAVION_CLASS, SUB_TNRSetD, {Yuy2(320, 240)}));
+    Start(Yuy2(320, 240));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    const auto controlAfter = [this](uint32_t rate) {
+        Frame frame = SceneFrame();
+        frame.type.rate = rate;
+        for (int i = 0; i < 25; ++i) {
+            Process(frame);
+        }
+        std::array<int32_t, 28> payload{};
+        EXPECT_EQ(Ask(kDenoise, KSPROPERTY_TYPE_GET, payload).hr, S_OK);
+        return std::array{payload[6], payload[12], payload[13]};
+    };
+    EXPECT_THAT(controlAfter(30), ElementsAre(0, testing::_, testing::_));
+    EXPECT_THAT(controlAfter(15), ElementsAre(1, testing::AnyOf(15, 16), 30));
+    EXPECT_THAT(controlAfter(30), ElementsAre(0, testing::_, testing::_));
+}
+
+}  // namespace
+}  // namespace cvdmft::test
