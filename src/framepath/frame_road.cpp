@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "processors/vp_blur.h"
 #include "processors/vp_privacy.h"
 #include "util/buffer_lock.h"
 #include "util/frame_metadata.h"
@@ -75,7 +76,7 @@ HRESULT FrameRoad::Carry(ComPtr<IMFSample>& sample, uint32_t irFlag, FrameSource
     }
 
     const bool privacy = DecidePrivacy(source);
-    CBaseVideoProcessor* const blur = m_chain.GetVideoProcessor("VP_Blur");
+    auto* const blur = m_chain.Find<VP_Blur>();
     m_handOff.m_bBlurActive = blur && blur->GetEnableProcess();
     const bool anyProcessor = m_driver.AnyProcessorEnabled();
     if ((privacy ? ShowPrivacyPicture(frame) : ShowLivePicture(frame, anyProcessor)) != S_OK) {

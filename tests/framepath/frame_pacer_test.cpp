@@ -54,7 +54,9 @@ TEST(FramePacer, DropsByTheRuleOfEachRoad) {
         {"blur: an IR frame that did not wait costs nothing", kBlur, {{0, 70}, {3, 1, true, 2}, {30, 0}}},
         {"decoder: back to back", kDecodedBlurOn, {{0, 47}, {4, 51}, {5, 48}, {4, 0, kDropped}}},
         {"decoder: too long", kDecodedBlurOn, {{0, 51}, {20, 52}, {20, 0, kDropped}, {20, 0, true, 1}}},
-        {"decoder: lit frames without blur", kDecodedBlurOff, {{0, 1}, {9, 0, kDropped, 2}, {9, 0, kDropped, 1}, {9, 0}}},
+        {"decoder: lit frames without blur",
+         kDecodedBlurOff,
+         {{0, 1}, {9, 0, kDropped, 2}, {9, 0, kDropped, 1}, {9, 0}}},
         {"decoder without blur support", {FrameSource::Decoder}, {{0, 60}, {3, 1, true, 2}}},
     };
     for (const auto& [name, frame, steps] : cases) {
@@ -68,8 +70,8 @@ TEST(FramePacer, DropsByTheRuleOfEachRoad) {
 // Catches a division by zero.
 TEST(FramePacer, FindsAnIntervalForAnyRate) {
     const std::pair<std::optional<FrameRate>, int> cases[] = {
-        {std::nullopt, 33},       {FrameRate{30, 0}, 33},  {FrameRate{0, 1}, 33},
-        {FrameRate{1, 2}, 33},    {FrameRate{5000, 1}, 1}, {FrameRate{30000, 1001}, 34},
+        {std::nullopt, 33},    {FrameRate{30, 0}, 33},  {FrameRate{0, 1}, 33},
+        {FrameRate{1, 2}, 33}, {FrameRate{5000, 1}, 1}, {FrameRate{30000, 1001}, 34},
     };
     for (const auto& [rate, interval] : cases) {
         FramePacer pacer;
