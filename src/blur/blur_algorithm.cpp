@@ -1,6 +1,7 @@
 #include "blur/blur_algorithm.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "blur/engine/param.h"
@@ -27,6 +28,10 @@ blur::CameraModule FindCameraModule(UsbId camera, const DeviceData& deviceData) 
 }
 
 int ReadTuningKey(const wchar_t* section, const wchar_t* key, int fallback, const wchar_t* file) {
+    // Looking for a file that cannot exist would take longer than all the rest of an IR frame.
+    if (std::wstring_view(file) == blur::kPinnedSection.file) {
+        return fallback;
+    }
     return static_cast<int>(GetPrivateProfileIntW(section, key, fallback, file));
 }
 

@@ -1,0 +1,96 @@
+#include "blur/blur_algorithm.h"
+
+#include <thread>
+#include <vector>
+
+#include "support/unit_test.h"
+
+namespace cvdmft::test {
+namespace {
+
+constexpr UsbId kCamera{0xF00D, 0x0031};
+
+class BlurAlgorithmTest : public UnitTest {
+protected:
+    BlurAlgorithmTest() { key.Create(HKEY_CURRENT_USER, L"camera"); }
+
+    std::optional<uint32_t> StoredMode() const { return ReadRegistryDWORD(key, L"BlurControlMode"); }
+
+    RegistryKey key;
+    std::vector<uint8_t> frame = Scene(320, 180).Yuy2(0);
+};
+
+// Catches a choice that is lost because it came before the stream, or at the next media type.
+TEST_F(BlurAlgorithmTest, ModeIsStoredAndRestored) {
+    CBlurAlgorithm algorithm(key, kCamera, {});
+    EXPECT_EQ(algorithm.GetBlurControlData(), 1u);
+    algorithm.SetBlurControlData(2);
+    EXPECT_EQ(algorithm.GetBlurControlData(), 2u);
+    EXPECT_EQ(trace.Count("<DMFT> warning :The blur algorithm has not yet started !\n"), 3);
+
+    algorithm.ChangeMediaType(320, 180);
+    EXPECT_EQ(algorithm.GetBlurControlData(), 2u);
+    EXPECT_TRUE(trace.Has("<DMFT>RestoreRead BlurControlMode value is 2 \n"));
+
+    algorithm.SetBlurControlData(5);
+    EXPECT_EQ(StoredMode(), 5u);
+    EXPECT_EQ(algorithm.GetBlurControlData(), 2u);
+    algorithm.ChangeMediaType(320, 180);
+    EXPECT_EQ(algorithm.GetBlurControlData(), 1u);
+
+    algorithm.SetBlurControlData(3);
+    EXPECT_EQ(CBlurAlgorithm(key, kCamera, {}).GetBlurControlData(), 3u);
+    EXPECT_TRUE(trace.Has("<DMFT>init BlurControlMode value is 3 \n"));
+}
+
+TEST_F(BlurAlgorithmTest, DeviceDataChoosesTheTuningVariant) {
+    const DeviceData data = DeviceData::Parse(
+        "[modules]\nblur_tuning_1 = F00D:0001\nblur_tuning_3 = F00D:0003\nblur_tuning_glass = F00D:0004\n");
+    const std::pair<uint16_t, const char*> cases[] = {
+        {1, "Param1]"}, {2, "Param2]"}, {3, "Param3]"}, {4, "Param4_glass]"}};
+    for (const auto& [product, reader] : cases) {
+        trace.Clear();
+        CBlurAlgorithm(key, {0xF00D, product}, data).ChangeMediaType(320, 180);
+        EXPECT_TRUE(trace.Has(reader)) << product;
+    }
+    EXPECT_EQ(StoredMode(), std::nullopt);
+}
+
+// Catches edges that are swapped on the way in, and a face that is used although its region is not valid.
+TEST_F(BlurAlgorithmTest, HandsOverTheFirstValidFace) {
+    const FaceBox faces[] = {{.left = 40, .top = 20, .right = 200, .bottom = 100}, {0, 0, 80, 80}};
+    CBlurAlgorithm algorithm(key, kCamera, {});
+    const std::vector<uint8_t> before = frame;
+    EXPECT_FALSE(algorithm.DoBgBlur(frame.data(), 320, 180, 0, 0, true, faces));
+    EXPECT_EQ(frame, before);
+
+    algorithm.ChangeMediaType(320, 180);
+    EXPECT_TRUE(algorithm.DoBgBlur(frame.data(), 320, 180, 2, 0, true, {}));
+    EXPECT_EQ(trace.Count("] ROI not found\n"), 1);
+    EXPECT_FALSE(algorithm.DoBgBlur(frame.data(), 320, 180, 0, true, faces));
+    EXPECT_TRUE(trace.Has("[Face ROI] m_rcRoi =((10, 50) - (5, 25))"));
+    EXPECT_FALSE(algorithm.DoBgBlur(frame.data(), 320, 180, 0, false, faces));
+    EXPECT_THAT(trace.LinesWith("<ROI>  : "),
+                testing::ElementsAre(testing::HasSubstr("20 100 40 200"), testing::HasSubstr("-1 -1 -1 -1")));
+    EXPECT_NE(frame, before);
+}
+
+// Catches a mode change that writes into the engine which a larger media type has just freed.
+TEST_F(BlurAlgorithmTest, ModeChangeWaitsForAMediaTypeChange) {
+    CBlurAlgorithm algorithm(key, kCamera, {});
+    algorithm.ChangeMediaType(320, 180);
+    std::jthread property;
+    trace.Listen([&](const std::string& line) {
+        if (line.find("[<-BgBlur_Exit]") != std::string::npos) {
+            property = std::jthread([&] { algorithm.SetBlurControlData(3); });
+        }
+    });
+    algorithm.ChangeMediaType(1280, 720);
+    trace.Listen({});
+    property.join();
+    EXPECT_FALSE(trace.Has("has not yet started"));
+    EXPECT_EQ(algorithm.GetBlurControlData(), 3u);
+}
+
+}  // namespace
+}  // namespace cvdmft::test
