@@ -46,6 +46,9 @@ struct StoredControl {
 std::optional<StoredControl> ReadStoredControl(HKEY key, const wchar_t* name);
 void WriteStoredControl(HKEY key, const wchar_t* name, StoredControl control);
 
+// A DWORD: 1 while the privacy control is on at the user's wish, so that an opening shutter must leave it on.
+inline constexpr wchar_t kUserPrivacyValue[] = L"PrivacySetByUser";
+
 // Writes the face-authentication mode for both interfaces.
 void StoreFaceAuthMode(const PersistenceKeys& keys, uint64_t mode);
 

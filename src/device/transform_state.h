@@ -75,6 +75,11 @@ struct PrivacyState {
     std::atomic<bool> lastShutterClosed = false;  // As stored when the stream started.
     std::atomic<uint32_t> modeInUse = 0;
     std::atomic<bool> setByApplication = false;
+    // In ECP mode: the shutter demands the privacy picture on every pin, whatever the privacy control says.
+    std::atomic<bool> shutterPicture = false;
+
+    // Held for each poll of the cover sensor, so that the pins take turns. Taken before the property lock.
+    CriticalSection lock;
 };
 
 struct PowerLineState {

@@ -35,4 +35,11 @@ void FaceHandOff::Publish() {
     m_hFaceDetectSampleReady.Set();
 }
 
+void FaceHandOff::Discard() {
+    m_hFaceDetectSampleReady.Reset();
+    m_bIsProcessed = false;
+    m_pInSample->RemoveAllBuffers();
+    m_pool.Clear();
+}
+
 }  // namespace cvdmft

@@ -18,6 +18,8 @@ struct FaceHandOff {
     IMFMediaBuffer* Fill(ConstBytes frame, FrameSize size, uint32_t irFlag);
     // For the road: passes the filled frame to the thread.
     void Publish();
+    // For the road, while there is no thread: lets go of the last frame, searched or not.
+    void Discard();
 
     ComPtr<IMFSample> m_pInSample;
     std::atomic<FrameSize> frameSize;

@@ -105,7 +105,7 @@ void FrameRoad::StartWatchThreads(const Frame& frame) {
 
 bool FrameRoad::DecidePrivacy(FrameSource source) {
     auto* const privacy = m_chain.Find<VP_Privacy>();
-    if (!privacy || !privacy->GetEnableProcess()) {
+    if (!privacy || !(privacy->GetEnableProcess() || m_services.State().privacy.shutterPicture)) {
         return false;
     }
     if (source == FrameSource::Decoder) {

@@ -12,7 +12,7 @@ namespace cvdmft {
 // Once stopped, it does not use the transform again, not even in its destructor.
 class FrameStopWatch {
 public:
-    explicit FrameStopWatch(IStreamServices& services);
+    explicit FrameStopWatch(IStreamServices& services) : m_services(services) {}
 
     void NoteFrame() { m_FrameStopPollingCount = 0; }
 
@@ -22,6 +22,10 @@ public:
     void StopFrameStopDetectThread();
 
 private:
+    void ThreadFrameStopDetectProc();
+    void ApplyEsdRecovery();
+
+    IStreamServices& m_services;
     std::atomic<uint32_t> m_FrameStopPollingCount = 0;
     WorkerThread m_thread;
 };
