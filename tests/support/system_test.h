@@ -48,8 +48,8 @@ constexpr uint64_t StoredControl(LONG value, ULONG flags = kManual) {
 double LumaDifference(const Frame& first, const Frame& second);
 // Writes NAME.jpg into the folder `pictures` of the build, to be looked at.
 void SavePicture(const Frame& frame, const std::string& name);
-// For state that no journal announces: polls until the condition holds, or kPatience is over.
-bool Eventually(const std::function<bool()>& condition);
+// For state that no journal announces: polls until the condition holds, or the time is over.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience);
 
 // The DLL is loaded, its trace is recorded, and its clock moves only by the frames that are sent, so that a busy
 // machine drops none. A step that cannot be done throws, which ends the test. Every test ends by checking that the
