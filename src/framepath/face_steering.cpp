@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "processors/vp_face_tracking.h"
 #include "util/frame_metadata.h"
 #include "util/trace.h"
 
@@ -20,26 +21,26 @@ int64_t Area(const FaceBox& box) {
 
 }  // namespace
 
-RegionChange CompareRectRegion(const FaceBox& current, const FaceBox& latest) {
+FaceMotion CompareRectRegion(const FaceBox& current, const FaceBox& latest) {
     if (IsEmpty(latest) || latest == current) {
-        return RegionChange::None;
+        return FaceMotion::None;
     }
     if (IsEmpty(current)) {
-        return RegionChange::Moved;
+        return FaceMotion::Moved;
     }
     if (Area(current) == 0 || Area(latest) == 0) {
-        return RegionChange::None;
+        return FaceMotion::None;
     }
     const FaceBox overlap{std::max(current.left, latest.left), std::max(current.top, latest.top),
                           std::min(current.right, latest.right), std::min(current.bottom, latest.bottom)};
     const int64_t percent = Area(overlap) * 100 / std::max(Area(current), Area(latest));
-    return percent < kHeldOverlapPercent ? RegionChange::Moved : RegionChange::Held;
+    return percent < kHeldOverlapPercent ? FaceMotion::Moved : FaceMotion::Held;
 }
 
 FaceSteering::FaceSteering(IStreamServices& services, const ProcessorChain& chain, HANDLE stopEvent, const char* caller)
     : m_services(services), m_chain(chain), m_caller(caller), m_detector(stopEvent) {}
 
-std::optional<RegionChange> FaceSteering::Search(const Frame& frame) {
+std::optional<FaceMotion> FaceSteering::Search(const Frame& frame) {
     bool allowed = true;
     if (m_services.State().m_deviceConfig.faceTrackingByGpio) {
         allowed = m_services.GetFaceTrackingGpio();
@@ -48,7 +49,7 @@ std::optional<RegionChange> FaceSteering::Search(const Frame& frame) {
     return frame.wantsFaceList ? SearchForList(frame, allowed) : SearchForRegion(frame);
 }
 
-std::optional<RegionChange> FaceSteering::SearchForList(const Frame& frame, bool allowed) {
+std::optional<FaceMotion> FaceSteering::SearchForList(const Frame& frame, bool allowed) {
     DbgPrintAs(m_caller, "mIR_Flag = %x\n\n", frame.irFlag);
     if (frame.irFlag == kIrFrameFlag) {
         DbgPrintAs(m_caller, "IR Frame, skip face detect\n\n");
@@ -59,7 +60,7 @@ std::optional<RegionChange> FaceSteering::SearchForList(const Frame& frame, bool
         return std::nullopt;
     }
     TransformState& state = m_services.State();
-    CBaseVideoProcessor* tracking = m_chain.GetVideoProcessor("VP_FaceTracking");
+    CBaseVideoProcessor* tracking = m_chain.Find<VP_FaceTracking>();
     if (tracking && state.m_deviceConfig.faceTrackingByGpio) {
         tracking->SetEnableProcess(allowed);
     }
@@ -76,7 +77,7 @@ std::optional<RegionChange> FaceSteering::SearchForList(const Frame& frame, bool
     return AdoptLatestRegion();
 }
 
-std::optional<RegionChange> FaceSteering::SearchForRegion(const Frame& frame) {
+std::optional<FaceMotion> FaceSteering::SearchForRegion(const Frame& frame) {
     FaceBox region;
     if (m_detector.UWP_FaceDetect(frame.yuy2, frame.size, region) == E_ABORT) {
         return std::nullopt;
@@ -89,7 +90,7 @@ std::optional<RegionChange> FaceSteering::SearchForRegion(const Frame& frame) {
     return AdoptLatestRegion();
 }
 
-RegionChange FaceSteering::AdoptLatestRegion() {
+FaceMotion FaceSteering::AdoptLatestRegion() {
     DbgPrintAs(m_caller, "WaitForSingleObject for m_hFaceEvent\n\n");
     if (!m_hFaceEvent.Wait(0)) {
         DbgPrint("WaitForSingleObject for  m_hFaceEvent timeout ");
@@ -98,20 +99,20 @@ RegionChange FaceSteering::AdoptLatestRegion() {
     FaceState& face = m_services.State().face;
     FaceBox& current = m_curROICoordinate;
     FaceBox& latest = face.m_lastROICoordinate;
-    const RegionChange change = CompareRectRegion(current, latest);
+    const FaceMotion change = CompareRectRegion(current, latest);
     DbgPrint("dwRet = %d, m_lastROICoordinate valuse : 0 = %d, 1 = %d, 2 = %d, 3 = %d,\r\n", change, latest.top,
              latest.left, latest.bottom, latest.right);
     DbgPrint("m_curROICoordinate valuse : 0 = %d, 1 = %d, 2 = %d, 3 = %d,\r\n", current.top, current.left,
              current.bottom, current.right);
     switch (change) {
-    case RegionChange::Moved:
+    case FaceMotion::Moved:
         current = latest;
         break;
-    case RegionChange::Held:
+    case FaceMotion::Held:
         latest = current;
         face.m_bRoiValid = true;
         break;
-    case RegionChange::None:
+    case FaceMotion::None:
         current = IsEmpty(latest) ? FaceBox{} : latest;
         latest = {};
         break;

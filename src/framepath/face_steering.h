@@ -11,10 +11,10 @@
 namespace cvdmft {
 
 // The values appear in the trace.
-enum class RegionChange : uint32_t { None = 0, Moved = 1, Held = 2 };
+enum class FaceMotion : uint32_t { None = 0, Moved = 1, Held = 2 };
 
 // None for an empty or an equal region; Held while the overlap covers 80 percent of both.
-RegionChange CompareRectRegion(const FaceBox& current, const FaceBox& latest);
+FaceMotion CompareRectRegion(const FaceBox& current, const FaceBox& latest);
 
 // Turns the faces in one pin's frames into the transform's face state and the camera's exposure region.
 class FaceSteering {
@@ -30,7 +30,7 @@ public:
     FaceSteering(IStreamServices& services, const ProcessorChain& chain, HANDLE stopEvent, const char* caller);
 
     // For one thread at a time. Gives nothing, and changes nothing, for an IR frame and after a stop.
-    std::optional<RegionChange> Search(const Frame& frame);
+    std::optional<FaceMotion> Search(const Frame& frame);
 
     // Any thread may call these three.
     FaceBox CurrentRegion() const;
@@ -39,10 +39,10 @@ public:
     void SetROIMax(FrameSize size);
 
 private:
-    std::optional<RegionChange> SearchForList(const Frame& frame, bool allowed);
-    std::optional<RegionChange> SearchForRegion(const Frame& frame);
+    std::optional<FaceMotion> SearchForList(const Frame& frame, bool allowed);
+    std::optional<FaceMotion> SearchForRegion(const Frame& frame);
     // Under the face state's lock.
-    RegionChange AdoptLatestRegion();
+    FaceMotion AdoptLatestRegion();
 
     IStreamServices& m_services;
     const ProcessorChain& m_chain;

@@ -100,7 +100,7 @@ void FaceThread::ThreadFaceDetectProc() {
         }
         if (IsSearchDue(progress.frameCounter)) {
             ExceptionBoundary([&] {
-                if (const std::optional<RegionChange> change = SearchFrame()) {
+                if (const std::optional<FaceMotion> change = SearchFrame()) {
                     SteerExposure(*change, progress);
                 }
                 return S_OK;
@@ -145,7 +145,7 @@ bool FaceThread::IsSearchDue(uint32_t& counter) const {
     return false;
 }
 
-std::optional<RegionChange> FaceThread::SearchFrame() {
+std::optional<FaceMotion> FaceThread::SearchFrame() {
     IMFSample* sample = m_handOff.m_pInSample.Get();
     DbgPrintAs(kThreadName, "pInSample %p\n\n", sample);
     const BufferLock frame = LockFrame(*sample, {kThreadName});
@@ -158,14 +158,14 @@ std::optional<RegionChange> FaceThread::SearchFrame() {
     return m_steering.Search({frame.Data(), m_handOff.frameSize, m_handOff.mIR_Flag, wantsFaceList});
 }
 
-void FaceThread::SteerExposure(RegionChange change, Progress& progress) {
-    if (change == RegionChange::None) {
+void FaceThread::SteerExposure(FaceMotion change, Progress& progress) {
+    if (change == FaceMotion::None) {
         progress.misses = std::min(progress.misses + 1, kMissesUntilWholeFrame);
-    } else if (change == RegionChange::Held) {
+    } else if (change == FaceMotion::Held) {
         progress.misses = 0;
     }
 
-    if (change == RegionChange::Moved && !m_services.State().m_bIsPhotoMode) {
+    if (change == FaceMotion::Moved && !m_services.State().m_bIsPhotoMode) {
         const FaceBox face = CurrentRegion();
         DbgPrintAs(kThreadName, "ROIControl from UWP, (%d, %d), (%d, %d)\n", face.top, face.left, face.bottom,
                    face.right);

@@ -43,8 +43,8 @@ private:
     bool IsIdleForPhotos() const;
     bool WaitForFrame() const;
     bool IsSearchDue(uint32_t& counter) const;
-    std::optional<RegionChange> SearchFrame();
-    void SteerExposure(RegionChange change, Progress& progress);
+    std::optional<FaceMotion> SearchFrame();
+    void SteerExposure(FaceMotion change, Progress& progress);
     void EndPass();
 
     IStreamServices& m_services;
