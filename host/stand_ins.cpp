@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "host/face_stand_ins.h"
 #include "host/media_type_stand_ins.h"
 #include "host/patch.h"
 
@@ -40,6 +41,7 @@ void InstallStandIns(HMODULE module) {
     REPLACE_IMPORT(module, GetSystemPowerStatus, PowerStatus);
     REPLACE_IMPORT(module, GetVersionExW, WindowsVersion);
     InstallMediaTypeStandIns(module);
+    InstallFaceStandIns();
 }
 
 void SetBattery(bool onMains, BYTE percent) {
