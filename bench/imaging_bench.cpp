@@ -9,6 +9,8 @@
 #include "imaging/effects.h"
 #include "imaging/flicker_detector.h"
 #include "imaging/geometry.h"
+#include "imaging/outline.h"
+#include "imaging/privacy_images.h"
 #include "imaging/resize.h"
 #include "tests/support/plain_jpeg.h"
 
@@ -185,12 +187,12 @@ const struct {
     {"L8ToYUY2", Converter(L8ToYUY2, &Scene::noise), LibraryFromLuma},
     {"CropResizeYUY2/40%", [](Scene& s) { CropResizeYUY2(s.yuy2, s.size, s.out, Percent(s.size, 40)); },
      [](Scene& s) { LibraryScale(s, s.size, Percent(s.size, 40)); }},
-    {"ZoomYUY2/200%",
+    {"VP_PTZ/ZoomYUY2/200%",
      [](Scene& s) {
          ZoomYUY2(s.yuy2, s.work, s.size, {200, {}, {}});
      },
      [](Scene& s) { LibraryScale(s, Percent(s.size, 50), s.size); }},
-    {"ZoomYUY2/125%",
+    {"VP_PTZ/ZoomYUY2/125%",
      [](Scene& s) {
          ZoomYUY2(s.yuy2, s.work, s.size, {125, {}, {}});
      },
@@ -199,11 +201,20 @@ const struct {
      [](Scene& s) {
          ResizeImage(s.jpeg, {FormatCode::MJPG, s.size}, s.out, {FormatCode::RGB24, Percent(s.size, 50)}, s.resizeWork);
      }},
-    {"RotateYUY2/90", [](Scene& s) { RotateYUY2(s.yuy2, s.work, s.size, 90); }},
-    {"RotateYUY2/180", [](Scene& s) { RotateYUY2(s.yuy2, s.work, s.size, 180); }},
-    {"MirrorYUY2/mirror", [](Scene& s) { MirrorYUY2(s.yuy2, s.size, kMirrorLeftRight); }},
-    {"MirrorYUY2/flip", [](Scene& s) { MirrorYUY2(s.yuy2, s.size, kFlipUpsideDown); }},
-    {"AutoDetectFlick/90-frames", FlickerRun},
+    {"VP_Rotate/RotateYUY2/90", [](Scene& s) { RotateYUY2(s.yuy2, s.work, s.size, 90); }},
+    {"VP_Rotate/RotateYUY2/180", [](Scene& s) { RotateYUY2(s.yuy2, s.work, s.size, 180); }},
+    {"VP_FlipMirror/MirrorYUY2/mirror", [](Scene& s) { MirrorYUY2(s.yuy2, s.size, kMirrorLeftRight); }},
+    {"VP_FlipMirror/MirrorYUY2/flip", [](Scene& s) { MirrorYUY2(s.yuy2, s.size, kFlipUpsideDown); }},
+    {"VP_AutoFlicker/AutoDetectFlick/90-frames", FlickerRun},
+    {"VP_FaceTracking/EnlargeRegionYUY2",
+     [](Scene& s) {
+         EnlargeRegionYUY2(s.yuy2, s.work, s.size, {100, 50, s.width * 2 / 5, s.height * 2 / 5});
+     }},
+    {"VP_FaceROI/DrawOutline",
+     [](Scene& s) {
+         DrawOutline(s.yuy2, s.size, {100, 50, s.width / 2, s.height / 2}, kOutlineRed);
+     }},
+    {"VP_Privacy/GetPrivacyJpeg/once-a-type", [](Scene& s) { GetPrivacyJpeg(s.size); }},
     {"Packed420ToRGB24",
      [](Scene& s) {
          Packed420ToRGB24({s.noise.data(), s.size.Nv12Length()}, s.size, s.out);

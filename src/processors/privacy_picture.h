@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "device/transform_state.h"
+#include "imaging/privacy_images.h"
 #include "imaging/resize.h"
-#include "processors/privacy_images.h"
 
 namespace cvdmft {
 

@@ -1,6 +1,6 @@
 #include "processors/vp_face_roi.h"
 
-#include "processors/outline.h"
+#include "imaging/outline.h"
 #include "util/registry.h"
 #include "util/trace.h"
 

@@ -5,26 +5,12 @@
 
 #include "imaging/flicker_detector.h"
 #include "imaging/resize.h"
+#include "processors/vp_auto_flicker.h"
 #include "util/buffer_lock.h"
 #include "util/media_types.h"
 #include "util/result.h"
 
 namespace cvdmft {
-namespace {
-
-constexpr long kPowerLineOff = 0;
-constexpr long kPowerLine50Hz = 1;
-constexpr long kPowerLine60Hz = 2;
-
-long OtherPowerLine(long setting) {
-    if (setting == kPowerLineOff || setting == kPowerLine50Hz) {
-        return kPowerLine60Hz;
-    }
-    return setting == kPowerLine60Hz ? kPowerLine50Hz : setting;
-}
-
-}  // namespace
-
 HRESULT ResizeSample(IMFSample& sample, IMFMediaType* sourceType, IMFMediaType* targetType) {
     const auto from = FrameSizeOf(sourceType);
     const auto to = FrameSizeOf(targetType);
@@ -48,11 +34,8 @@ HRESULT AutoDeflicker(ConstBytes frame, FrameSize size, IAMVideoProcAmp* camera)
         return E_FAIL;
     }
     DbgPrint("<DMFT> Flicker Detected !! Queue work item to change powerline setting\n");
-    RETURN_IF_NULL(camera, E_POINTER);
-    long setting = 0;
-    long flags = 0;
-    RETURN_IF_FAILED(camera->Get(KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY, &setting, &flags));
-    return camera->Set(KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY, OtherPowerLine(setting), flags);
+    SwitchPowerLineFrequency(camera);
+    return S_OK;
 }
 
 }  // namespace cvdmft

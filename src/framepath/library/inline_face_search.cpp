@@ -1,6 +1,6 @@
 #include "framepath/library/inline_face_search.h"
 
-#include "processors/outline.h"
+#include "imaging/outline.h"
 #include "util/buffer_lock.h"
 #include "util/media_types.h"
 #include "util/trace.h"

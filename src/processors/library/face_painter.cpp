@@ -1,6 +1,6 @@
 #include "processors/library/face_painter.h"
 
-#include "processors/outline.h"
+#include "imaging/outline.h"
 #include "util/trace.h"
 
 namespace cvdmft {

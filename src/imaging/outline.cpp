@@ -1,4 +1,4 @@
-#include "processors/outline.h"
+#include "imaging/outline.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "processors/privacy_images.h"
+#include "imaging/privacy_images.h"
 
 #include <algorithm>
 #include <cmath>

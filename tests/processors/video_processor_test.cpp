@@ -1,0 +1,180 @@
+// What the frame road never asks of a processor, or the simulated camera cannot send.
+#include "processors/library/sample_rows.h"
+#include "processors/vp_blur.h"
+#include "processors/vp_denoise.h"
+#include "processors/vp_face_roi.h"
+#include "processors/vp_face_tracking.h"
+#include "processors/vp_flip_mirror.h"
+#include "processors/vp_privacy.h"
+#include "processors/vp_ptz.h"
+#include "processors/vp_rotate.h"
+#include "processors/vp_skin_bt.h"
+#include "support/fake_stream_services.h"
+#include "support/painted_frame.h"
+#include "support/unit_test.h"
+#include "util/result.h"
+#include "util/samples.h"
+
+namespace cvdmft::test {
+namespace {
+
+constexpr VideoType kType = Yuy2(424, 240);
+
+class VideoProcessorTest : public UnitTest {
+protected:
+    static void Notify(CBaseVideoProcessor& processor, Control control, int64_t value) {
+        processor.OnPropertyChange({control.set, control.id, value, {}, std::make_shared<SharedDenoiseParams>()});
+    }
+
+    HRESULT Apply(CBaseVideoProcessor& processor, ComPtr<IMFSample>& sample, const VideoType& outputType = kType) {
+        const ComPtr<IMFMediaType> type = MakeMediaType(outputType);
+        processor.ChangeMediaType(type.Get());
+        CSampleManager manager(sample.Get(), type.Get());
+        const HRESULT hr = processor.ProcessManagedSample(&manager);
+        sample = manager.ExportSample();
+        return hr;
+    }
+
+    // m_frame in a buffer with gaps between its rows.
+    ComPtr<IMFSample> PitchedSample() {
+        ComPtr<IMFMediaBuffer> buffer;
+        MFCreate2DMediaBuffer(kType.size.width, kType.size.height, MFVideoFormat_YUY2.Data1, FALSE, buffer.Put());
+        Query<IMF2DBuffer>(buffer.Get())->ContiguousCopyFrom(m_frame.bytes.data(), kType.size.Yuy2Length());
+        buffer->SetCurrentLength(kType.size.Yuy2Length());
+        EXPECT_GT(Buffer2DLock(buffer.Get()).Pitch(), kType.size.width * 2);
+        ComPtr<IMFSample> sample = MakeSample(m_frame);
+        ReplaceBuffers(*sample, buffer.Get());
+        return sample;
+    }
+
+    FakeStreamServices m_transform;
+    Frame m_frame = PaintedFrame(kType, Landscape);
+};
+
+// Each has first worked on whole frames, so its work buffer holds a stale picture.
+TEST_F(VideoProcessorTest, AShortFrameIsLeftAlone) {
+    const FaceBox face{100, 50, 160, 110};
+    m_transform.state.face.faces = {face};
+    m_transform.state.m_bBgBlurProperty_Ctrl = 1;
+    VP_PTZ zoom({}, 0);
+    VP_Rotate rotate({}, 0);
+    VP_FlipMirror mirror({}, 0);
+    VP_Denoise denoise({}, 0);
+    VP_FaceROI outline({}, 0, m_transform);
+    VP_FaceTracking framing({}, 0, m_transform);
+    VP_Blur blur({}, 0, m_transform);
+    Notify(zoom, kZoom, 200);
+    Notify(rotate, kRoll, 1);
+    Notify(mirror, kVideoMode, 3);
+    Notify(denoise, kDenoise, 1);
+    outline.UpdateROICoordinate(&face);
+
+    Frame shortFrame = PaintedFrame(kType, [](int x, int y) { return Landscape(x, y) + 2; });
+    shortFrame.bytes.pop_back();
+    CBaseVideoProcessor* const processors[] = {&zoom, &rotate, &mirror, &denoise, &outline, &framing, &blur};
+    for (CBaseVideoProcessor* processor : processors) {
+        ComPtr<IMFSample> sample;
+        for (int frame = 0; frame < 20; ++frame) {
+            Apply(*processor, sample = MakeSample(m_frame));
+        }
+        Apply(*processor, sample = MakeSample(shortFrame));
+        EXPECT_TRUE(ReadSample(*sample, kType).bytes == shortFrame.bytes) << processor->Name();
+        EXPECT_EQ(processor->ProcessManagedSample(nullptr), S_FALSE);
+    }
+}
+
+TEST_F(VideoProcessorTest, TheManagerLocksOnceForProcessorsThatFollowEachOther) {
+    VP_FlipMirror mirror({}, 0);
+    VP_Rotate rotate({}, 0);
+    Notify(mirror, kCustomMirror, 1);
+    CSampleManager manager(PitchedSample().Get(), MakeMediaType(kType).Get());
+    mirror.ProcessManagedSample(&manager);
+    Notify(mirror, kCustomFlip, 2);
+    mirror.ProcessManagedSample(&manager);
+    rotate.FixRotation(2);
+    rotate.ProcessManagedSample(&manager);
+
+    EXPECT_TRUE(ReadSample(*manager.ExportSample(), kType).bytes == m_frame.bytes);
+    EXPECT_EQ(trace.Count("convert sample to buffer"), 1);
+    EXPECT_EQ(trace.Count("convert buffer to sample"), 1);
+}
+
+// The frame has gaps that a lock hides, too little room for RGB24, and far too much for a JPEG.
+TEST_F(VideoProcessorTest, PrivacyGivesTheSameBytesInEveryMode) {
+    VP_Privacy privacy({}, 0, m_transform);
+    for (const VideoType& type : {kType, Rgb24(424, 240), Mjpg(424, 240)}) {
+        ByteString picture;
+        for (const auto mode : {VP_Privacy::Mode::NewBuffer, VP_Privacy::Mode::NewSample, VP_Privacy::Mode::InPlace}) {
+            for (ComPtr<IMFSample> sample : {MakeSample(m_frame), PitchedSample()}) {
+                privacy.SetMode(mode, 0);
+                ASSERT_EQ(Apply(privacy, sample, type), S_OK);
+                const BufferLock output(FirstBufferOf(*sample).Get());
+                if (picture.empty()) {
+                    picture.assign(output.Data().begin(), output.Data().end());
+                }
+                EXPECT_TRUE(std::ranges::equal(output.Data(), picture)) << type;
+                EXPECT_TRUE(std::ranges::none_of(output.Room().subspan(output.Data().size()), std::identity{}));
+                EXPECT_FALSE(Query<IMF2DBuffer>(output.Buffer()));
+            }
+        }
+    }
+}
+
+TEST_F(VideoProcessorTest, PrivacyDropsWhatItCannotReplace) {
+    VP_Privacy privacy({}, 0, m_transform);
+    ComPtr<IMFSample> sample;
+    ASSERT_EQ(Apply(privacy, sample = MakeSample(m_frame)), S_OK);
+    for (const VideoType& type :
+         {VideoType{FormatCode::H264}, VideoType{FormatCode::Unknown}, Yuy2(0, 0), Nv12(424, 241)}) {
+        EXPECT_EQ(Apply(privacy, sample = MakeSample(m_frame), type), DMFT_E_FRAME_DROPPED) << type;
+    }
+    EXPECT_EQ(privacy.ProcessManagedSample(nullptr), DMFT_E_FRAME_DROPPED);
+}
+
+TEST_F(VideoProcessorTest, PrivacyDoesNotTakePixelsForARestartMarker) {
+    VP_Privacy privacy({}, 0, m_transform);
+    std::ranges::copy(ByteString{0xFF, 0xDD, 0, 4, 0x12, 0x34}, m_frame.bytes.begin() + 2);
+    ComPtr<IMFSample> sample = MakeSample(m_frame);
+    ASSERT_EQ(Apply(privacy, sample, Mjpg(424, 240)), S_OK);
+    EXPECT_EQ(m_transform.state.jpegMarker.restartInterval, 0u);
+}
+
+TEST_F(VideoProcessorTest, BlurRunsFromThirtyFramesASecondOn) {
+    const struct {
+        uint64_t numerator;
+        uint32_t denominator;
+        bool runs;
+    } cases[] = {{30, 1, true}, {30000, 1001, true}, {15000, 1001, false}, {29, 1, false}, {30, 0, false}};
+    m_transform.state.m_bBgBlurProperty_Ctrl = 1;
+    VP_Blur blur({}, 0, m_transform);
+    const ComPtr<IMFMediaType> type = MakeMediaType(kType);
+    for (const auto& [numerator, denominator, runs] : cases) {
+        type->SetUINT64(MF_MT_FRAME_RATE, numerator << 32 | denominator);
+        trace.Clear();
+        blur.ChangeMediaType(type.Get());
+        EXPECT_EQ(blur.GetEnableProcess(), runs) << numerator << '/' << denominator;
+        EXPECT_TRUE(trace.Has(runs ? "FW BGBlur on" : "FW BGBlur off"));
+    }
+}
+
+TEST_F(VideoProcessorTest, SkinBeautifyingFollowsAndStoresItsSwitch) {
+    m_transform.state.keys.own = machine.SettingsKey(NamedCamera("plain"));
+    VP_SkinBT skin({}, 0, m_transform);
+    EXPECT_FALSE(skin.GetEnableProcess());
+    skin.ChangeSkinBTState(true);
+    EXPECT_TRUE(skin.GetEnableProcess());
+    EXPECT_EQ(ReadRegistryDWORD(m_transform.state.keys.own, L"OpenSkinBTForProperty"), 1u);
+}
+
+TEST_F(VideoProcessorTest, RowsArePackedAndSpreadAgainInPlace) {
+    const ComPtr<IMFSample> sample = PitchedSample();
+    const ComPtr<IMFMediaType> type = MakeMediaType(kType);
+    ASSERT_EQ(RemovePitchImageSample_Blur(*sample, type.Get()), S_OK);
+    EXPECT_TRUE(std::ranges::equal(
+        ConstBytes(Buffer2DLock(FirstBufferOf(*sample).Get()).FirstRow(), m_frame.bytes.size()), m_frame.bytes));
+    ASSERT_EQ(RecoverPitchImageSample_Blur(*sample, type.Get()), S_OK);
+    EXPECT_TRUE(ReadSample(*sample, kType).bytes == m_frame.bytes);
+}
+
+}  // namespace
+}  // namespace cvdmft::test
