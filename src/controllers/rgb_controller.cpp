@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controllers/pin_customization.h"
+#include "controls/legacy_payloads.h"
 #include "platform/guids.h"
 #include "util/debug_text.h"
 
@@ -186,8 +187,8 @@ void RGBController::RestoreProperty(const GUID& set, ULONG id, uint32_t mirrorFl
         RestoreProcAmpControl(id);
     } else if (set == PROPSETID_CUSTOM_CONTROL &&
                (id == KSPROPERTY_CUSTOM_PROP_MIRROR || id == KSPROPERTY_CUSTOM_PROP_FLIP)) {
-        OwnRequest<KSPROPERTY_CUSTOM_S> request(set, id, KSPROPERTY_TYPE_SET);
-        request.payload.Value =
+        OwnRequest<CustomPayload> request(set, id, KSPROPERTY_TYPE_SET);
+        request.payload.value =
             static_cast<LONG>(mirrorFlip >> id & 1);  // The two ids are also the numbers of the bits.
         KsProperty(request.View());
     } else if (set == PROPSETID_VIDCAP_VIDEOCONTROL && id == KSPROPERTY_VIDEOCONTROL_MODE) {

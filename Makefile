@@ -1,0 +1,47 @@
+# Each target installs the Debian packages that it lacks, builds into build/ and runs.
+
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 30
+
+.PHONY: demo test dll bench fuzz format clean windows
+
+demo: windows
+	tools/install-packages run demo
+	cmake --build --preset windows --target CvDMFT cvdmft-host
+	tools/demo
+
+test: windows
+	tools/install-packages run native format
+	tools/format --check
+	cmake --preset native
+	cmake --build --preset native
+	ctest --preset native -j $(JOBS)
+	cmake --build --preset windows
+	ctest --preset windows -j $(JOBS)
+
+dll: windows
+	cmake --build --preset windows --target CvDMFT
+
+bench: windows
+	tools/install-packages run native bench
+	cmake --preset bench
+	cmake --build --preset bench
+	build/bench/bin/pixel-bench
+
+fuzz:
+	tools/install-packages build native fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	tools/fuzz $(FUZZ_SECONDS)
+
+format:
+	tools/install-packages format
+	tools/format
+
+clean:
+	rm -rf build
+
+windows:
+	tools/install-packages build
+	tools/build-windows-libraries
+	cmake --preset windows
