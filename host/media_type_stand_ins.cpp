@@ -53,9 +53,11 @@ HRESULT WINAPI FreeRepresentation(IMFMediaType*, GUID, void* representation) {
     return S_OK;
 }
 
+// Wine loses the subtype and the frame rate.
 HRESULT WINAPI InitFromAmType(IMFMediaType* type, const AM_MEDIA_TYPE* am) {
     const HRESULT hr = SYSTEM_FUNCTION("mfplat", MFInitMediaTypeFromAMMediaType)(type, am);
     if (SUCCEEDED(hr) && am->formattype == FORMAT_VideoInfo) {
+        type->SetGUID(MF_MT_SUBTYPE, am->subtype);
         if (const LONGLONG interval = reinterpret_cast<const VIDEOINFOHEADER*>(am->pbFormat)->AvgTimePerFrame) {
             type->SetUINT64(MF_MT_FRAME_RATE, static_cast<UINT64>(kUnitsPerSecond / interval) << 32 | 1);
         }
