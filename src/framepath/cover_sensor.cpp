@@ -53,7 +53,7 @@ void CoverSensor::Poll(Form form) {
     const bool enabled = m_status == kStatusEnabled;
     // Once the shutter has brought up the picture, only the sensor takes it away, whatever the settings say.
     const std::optional<int64_t> sensor = enabled || privacy.shutterPicture ? ReadSensor() : std::nullopt;
-    if (form == Form::Ecp && sensor && !IsShutterPaused()) {
+    if (form == Form::Ecp && sensor) {
         UpdateShutterPicture((*sensor & kShutterBit) != 0);
     }
 
@@ -85,10 +85,6 @@ std::optional<int64_t> CoverSensor::ReadSensor() const {
     return value;
 }
 
-bool CoverSensor::IsShutterPaused() const {
-    return m_mode == PrivacyState::kShutterMode && m_services.State().manualExposure;
-}
-
 void CoverSensor::ResetLatchedSensor() const {
     DbgPrint("<DMFT> CRV_EXT_COVER_MODE_CTL value = %d\n", 0);
     for (const auto& [modules, address, name] : kStatusRegisters) {
@@ -115,7 +111,7 @@ void CoverSensor::FollowMode(std::optional<int64_t> sensor, Form form) {
         }
     } else if (m_mode == PrivacyState::kShutterMode) {
         privacy.modeInUse = m_mode;
-        if (sensor && !IsShutterPaused()) {
+        if (sensor && !m_services.State().manualExposure) {
             FollowShutter((*sensor & kShutterBit) != 0, form);
         }
     } else if (m_mode == PrivacyState::kApplicationMode && form == Form::Ecp) {
@@ -186,7 +182,8 @@ void CoverSensor::FollowApplication() const {
 // Also behind an application's privacy, so that no live frame slips through when that ends.
 void CoverSensor::UpdateShutterPicture(bool closed) {
     PrivacyState& privacy = m_services.State().privacy;
-    const bool isWatched = m_mode == PrivacyState::kShutterMode || m_mode == PrivacyState::kApplicationMode;
+    const bool isWatched = (m_mode == PrivacyState::kShutterMode || m_mode == PrivacyState::kApplicationMode) &&
+                           !m_services.State().manualExposure;
     const bool show = closed && (isWatched || privacy.shutterPicture);
     privacy.shutterPicture = show;
     const bool sawClosed = std::exchange(m_sawShutterClosed, show);

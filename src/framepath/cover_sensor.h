@@ -32,7 +32,6 @@ private:
     void ReadSettings();
     // Empty after a failure, which says nothing about the shutter.
     std::optional<int64_t> ReadSensor() const;
-    bool IsShutterPaused() const;
     void ResetLatchedSensor() const;
 
     void FollowMode(std::optional<int64_t> sensor, Form form);

@@ -205,6 +205,10 @@ TEST_F(CoverTest, ManualExposurePausesTheShutterOnItsModule) {
     ASSERT_EQ(Set(kExposure, -5, kAuto), S_OK);
     AwaitPoll();
     EXPECT_FALSE(IsLive());
+
+    ASSERT_EQ(Set(kExposure, -5, kManual), S_OK);
+    MoveShutter(false);
+    EXPECT_TRUE(IsLive()) << "the pause must not keep the privacy picture up";
 }
 
 TEST_F(CoverTest, ALatchedSensorIsClearedOnTheListedModules) {
