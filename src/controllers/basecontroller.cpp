@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/guids.h"
-#include "processors/vp_privacy.h"
 
 namespace cvdmft {
 namespace {
@@ -195,14 +194,6 @@ void BaseController::FlushAllOutPins() {
 
 CBaseVideoProcessor* BaseController::FirstPinProcessor(std::string_view name) const {
     return m_outPins.empty() ? nullptr : m_outPins.front()->GetVideoProcessor(name);
-}
-
-void BaseController::ShowPrivacyPicture(bool show) {
-    for (const ComPtr<COutPin>& pin : m_outPins) {
-        if (CBaseVideoProcessor* privacy = pin->GetVideoProcessor(VP_Privacy::kName)) {
-            privacy->SetEnableProcess(show);
-        }
-    }
 }
 
 HRESULT BaseController::KsEvent(const KsRequest&) {

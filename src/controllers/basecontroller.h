@@ -57,7 +57,6 @@ public:
     virtual void StopCoverModeThread() = 0;
 
     CBaseVideoProcessor* FirstPinProcessor(std::string_view name) const;
-    void ShowPrivacyPicture(bool show);
 
     virtual HRESULT KsProperty(const KsRequest& request) = 0;
     virtual HRESULT KsEvent(const KsRequest& request);

@@ -23,8 +23,6 @@ public:
     // Asks the controller only, never the driver. Takes the property lock.
     virtual HRESULT ControllerProperty(const KsRequest& request) = 0;
     virtual bool IsHandledProperty(const KSPROPERTY& property) = 0;
-    // Switches the privacy processor of every output pin, without the privacy control.
-    virtual void ShowPrivacyPicture(bool show) = 0;
 
     // `roiMode` is sent by SetCur and read by the other requests.
     virtual void ROIControl(RoiRequest request, RoiRecord& region, bool& roiMode) = 0;

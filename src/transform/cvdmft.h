@@ -146,7 +146,6 @@ private:
     HRESULT PassToDriver(const KsRequest& request);
     HRESULT ControllerProperty(const KsRequest& request) override { return m_controller->KsProperty(request); }
     bool IsHandledProperty(const KSPROPERTY& property) override { return m_controller->IsHandledProperty(property); }
-    void ShowPrivacyPicture(bool show) override { m_controller->ShowPrivacyPicture(show); }
     CBaseVideoProcessor* FirstPinProcessor(std::string_view name) override {
         return m_controller->FirstPinProcessor(name);
     }

@@ -106,7 +106,7 @@ void CCvDMFT::ObserveRequest(const KsRequest& request) {
         const bool photoMode = now > thumbnail && now - thumbnail < kPhotoModeWindowMs;
         DbgPrint("<DMFT> Set m_bIsPhotoMode %s", photoMode ? "TRUE" : "FALSE");
         m_state.m_bIsPhotoMode = photoMode;
-    } else if (m_state.privacy.ecpMode &&
+    } else if (m_state.m_bSupportBOISVersion &&
                request.Is(PROPSETID_VIDCAP_CAMERACONTROL, KSPROPERTY_CAMERACONTROL_PRIVACY)) {
         ObservePrivacyRequest(request);
     }
@@ -117,8 +117,13 @@ void CCvDMFT::ObservePrivacyRequest(const KsRequest& request) {
     if (!request.IsSet() || !control) {
         return;
     }
-    DbgPrint("<DMFT> Set Privacy form ap property!");
     const bool on = control->Value == 1;
+    const ScopedLock lock(m_state.privacy.lock);
+    if (!m_state.privacy.ecpMode) {
+        WriterRegistryDWORD(m_state.keys.own, kUserPrivacyValue, on);
+        return;
+    }
+    DbgPrint("<DMFT> Set Privacy form ap property!");
     m_state.privacy.setByApplication = on;
     if (on) {
         WriterRegistryDWORD(m_state.keys.own, L"PrivacyMode", PrivacyState::kApplicationMode);

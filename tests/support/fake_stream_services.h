@@ -19,7 +19,6 @@ public:
 
     HRESULT ControllerProperty(const KsRequest&) override { return E_NOTIMPL; }
     bool IsHandledProperty(const KSPROPERTY&) override { return false; }
-    void ShowPrivacyPicture(bool) override {}
 
     void ROIControl(RoiRequest, RoiRecord&, bool&) override {}
     HRESULT cmdXMemRead(uint16_t, uint8_t&) override { return E_NOTIMPL; }
