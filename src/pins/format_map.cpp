@@ -121,13 +121,19 @@ HRESULT COutPin::AddFormatMapEntry(IMFMediaType* outputType, IMFMediaType* input
 HRESULT COutPin::FindInputTypeForOutputType(IMFMediaType* outputType, ComPtr<IMFMediaType>& inputType) {
     RETURN_IF_NULL(outputType, E_INVALIDARG);
     const ScopedLock lock(m_lock);
-    for (const FormatMapEntry& entry : m_formatMap) {
-        if (DWORD equal = 0; outputType->IsEqual(entry.outputType.Get(), &equal) == S_OK && IsSameFormat(equal)) {
-            inputType = entry.inputType;
-            return S_OK;
-        }
+    // A derived type may equal a hidden one of the camera's, whose entry comes first.
+    auto entry = std::ranges::find(m_formatMap, outputType, [](const FormatMapEntry& e) { return e.outputType.Get(); });
+    if (entry == m_formatMap.end()) {
+        entry = std::ranges::find_if(m_formatMap, [outputType](const FormatMapEntry& candidate) {
+            DWORD equal = 0;
+            return outputType->IsEqual(candidate.outputType.Get(), &equal) == S_OK && IsSameFormat(equal);
+        });
     }
-    return S_FALSE;
+    if (entry == m_formatMap.end()) {
+        return S_FALSE;
+    }
+    inputType = entry->inputType;
+    return S_OK;
 }
 
 void COutPin::BuildFormatMap() {

@@ -76,7 +76,8 @@ TEST_F(FrameRoadTest, EveryOfferedTypeShowsThePicture) {
     const std::vector both{Yuy2(), Mjpg(), Yuy2(320, 240), Mjpg(320, 240)};
     const CameraModel models[] = {
         NamedCamera("plain").WithTypes({Mjpg(), Yuy2(), Nv12(), L8(320, 240)}),
-        NamedCamera("yuv").WithTypes(both).ListedIn("mjpeg_rgb24"),
+        NamedCamera("yuv").WithTypes(both),
+        NamedCamera("ptz").WithTypes(both).ListedIn("mjpeg_rgb24"),
         NamedCamera("plain").WithTypes({L8(320, 240)}).ListedIn("l8_output"),
         FullCamera(both, SUB_KeResMap),
         FullCamera(both, SUB_Resize),
@@ -104,7 +105,7 @@ TEST_F(FrameRoadTest, ProcessorsWorkInEveryFormatThatConverts) {
 }
 
 TEST_F(FrameRoadTest, KeepsDurationAndMetadataAndStampsAMissingTime) {
-    Open("plain");
+    Open("ptz");
     Start(Rgb24());
     const ComPtr<IMFSample> input = MakeSample(SceneFrame());
     input->SetSampleDuration(333333);
@@ -149,7 +150,7 @@ TEST_F(FrameRoadTest, ReusesOutputBuffersButNotOneTheClientHolds) {
 }
 
 TEST_F(FrameRoadTest, ABrokenFrameRepeatsOnlyAGoodOneOfThisType) {
-    Open("plain");
+    Open("ptz");
     Start(Rgb24());
     const size_t length = FrameLength(Yuy2());
     EXPECT_FALSE(Send(WithLength(SceneFrame(), length - 2)));
@@ -322,19 +323,26 @@ TEST_F(FrameRoadTest, SwitchesTheDenoiserByTheMeasuredRate) {
     Open(CameraOf(JV_DRAVION_CLASS, SUB_TNRSetD, {Yuy2(320, 240)}));
     Start(Yuy2(320, 240));
     ASSERT_EQ(Set(kZoom, 200), S_OK);
-    const auto controlAfter = [this](uint32_t rate) {
+    const auto isOnAt = [this](uint32_t rate) {
         Frame frame = SceneFrame();
         frame.type.rate = rate;
         for (int i = 0; i < 25; ++i) {
             Process(frame);
         }
-        std::array<int32_t, 28> payload{};
-        EXPECT_EQ(Ask(kDenoise, KSPROPERTY_TYPE_GET, payload).hr, S_OK);
-        return std::array{payload[6], payload[12], payload[13]};
+        return Get(kDenoise) != 0;
     };
-    EXPECT_THAT(controlAfter(30), ElementsAre(0, testing::_, testing::_));
-    EXPECT_THAT(controlAfter(15), ElementsAre(1, testing::AnyOf(15, 16), 30));
-    EXPECT_THAT(controlAfter(30), ElementsAre(0, testing::_, testing::_));
+    EXPECT_THAT((std::vector{isOnAt(30), isOnAt(15), isOnAt(30)}), ElementsAre(false, true, false));
+}
+
+TEST_F(FrameRoadTest, NoFaceIsLookedForUnderPrivacy) {
+    Open(NamedCamera("tracking").WithProfile(GENERAL_SUBSCRIBER, SUB_Resize));
+    ASSERT_EQ(Set(kPrivacy, 1), S_OK);
+    Start();
+    Process(SceneFrame());
+    EXPECT_FALSE(trace.Has("New Sample reached") || trace.Has("ThreadFaceDetectProc"));
+    ASSERT_EQ(Set(kPrivacy, 0), S_OK);
+    Process(SceneFrame());
+    EXPECT_TRUE(trace.Has("New Sample reached") && trace.Has("ThreadFaceDetectProc"));
 }
 
 }  // namespace

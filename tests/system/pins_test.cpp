@@ -8,18 +8,18 @@ using testing::ElementsAreArray;
 using PinsTest = SystemTest;
 
 TEST_F(PinsTest, OffersDerivedTypesInOrderAndAsksForTheirSources) {
-    const auto plain = [](std::vector<VideoType> types) { return NamedCamera("plain").WithTypes(std::move(types)); };
+    const auto with = [](std::vector<VideoType> types) { return NamedCamera("ptz").WithTypes(std::move(types)); };
     const struct {
         CameraModel model;
         std::vector<std::pair<VideoType, VideoType>> offeredAndAsked;
     } cases[] = {
-        {plain({Yuy2(), Mjpg()}), {{Yuy2(), Yuy2()}, {Mjpg(), Mjpg()}, {Rgb24(), Yuy2()}}},
-        {plain({Yuy2(), Mjpg()}).WithProfile(GENERAL_SUBSCRIBER, SUB_NoRGB), {{Yuy2(), Yuy2()}, {Mjpg(), Mjpg()}}},
-        {plain({Yuy2(320, 240), Mjpg()}).ListedIn("yuv_only"), {{Yuy2(), Mjpg()}}},
-        {plain({Yuy2(320, 240), Mjpg()}).ListedIn("mjpeg_rgb24"),
+        {with({Yuy2(), Mjpg()}), {{Yuy2(), Yuy2()}, {Mjpg(), Mjpg()}, {Rgb24(), Yuy2()}}},
+        {with({Yuy2(), Mjpg()}).WithProfile(GENERAL_SUBSCRIBER), {{Yuy2(), Yuy2()}, {Mjpg(), Mjpg()}}},
+        {with({Yuy2(), Yuy2(320, 240), Mjpg()}).ListedIn("yuv_only"), {{Yuy2(), Mjpg()}}},
+        {with({Yuy2(320, 240), Mjpg()}).ListedIn("mjpeg_rgb24"),
          {{Yuy2(320, 240), Yuy2(320, 240)}, {Mjpg(), Mjpg()}, {Rgb24(), Mjpg()}}},
-        {plain({L8(640, 480)}).ListedIn("l8_output"), {{Yuy2(), L8(640, 480)}}},
-        {plain({Yuy2(), Mjpg()}).WithProfile(PERIOT_CLASS, SUB_KeResMap),
+        {with({L8(640, 480)}).ListedIn("l8_output"), {{Yuy2(), L8(640, 480)}}},
+        {with({Yuy2(), Mjpg()}).WithProfile(PERIOT_CLASS, SUB_KeResMap),
          {{Yuy2(), Yuy2()}, {Mjpg(), Mjpg()}, {Yuy2(640, 360), Yuy2()}, {Rgb24(640, 360), Yuy2()}, {Rgb24(), Yuy2()}}},
     };
     for (const auto& [model, expected] : cases) {
@@ -44,7 +44,7 @@ TEST_F(PinsTest, ADerivedTypeStatesItsOwnSampleSize) {
 }
 
 TEST_F(PinsTest, ThePhotoPinStreamsItsOwnTypesBesideTheVideo) {
-    Open(NamedCamera("plain").WithStream(PINNAME_IMAGE, {Yuy2(1280, 720), Mjpg(1280, 720)}));
+    Open(NamedCamera("ptz").WithStream(PINNAME_IMAGE, {Yuy2(1280, 720), Mjpg(1280, 720)}));
     EXPECT_THAT(server().OutputTypes(1), ElementsAreArray({Yuy2(1280, 720), Mjpg(1280, 720)}));
     Start(Rgb24());
     EXPECT_FALSE(Send(SceneFrame(), 1)) << "a closed pin took a frame";
@@ -79,7 +79,8 @@ TEST_F(PinsTest, TheIrPinCopiesTheLedStateIntoTheMetadata) {
     } cases[] = {
         {0, 0x8000, 1}, {0, 0x2000, 0}, {0, 0xFF00, 1}, {0, 0x7F00, {}}, {0x2000, 0x2000, 1}, {0x2000, 0x8000, 0},
     };
-    Open("ir");
+    Plug("ir").Edit([](CameraState& state) { state.thirdUnit = state.commandUnit; });
+    Open();
     for (const auto& [irInfo, status, lit] : cases) {
         camera().Edit([info = irInfo](CameraState& state) { state.chip.irInfo = info; });
         Start(L8(340, 374));
