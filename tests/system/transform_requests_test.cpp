@@ -1,0 +1,87 @@
+// What the transform itself does around the requests that it routes.
+#include "support/system_test.h"
+#include "util/handle.h"
+
+namespace cvdmft::test {
+namespace {
+
+using namespace testing;
+using TransformRequestsTest = SystemTest;
+
+// Catches the stored value being forgotten, or forced on a camera that is exempt.
+TEST_F(TransformRequestsTest, AStoredValueHoldsOverTheDrivers) {
+    for (const auto& [model, expected] : {std::pair{NamedCamera("plain"), -5},
+                                          {NamedCamera("ptz").ListedIn("no_get_override"), 0},
+                                          {NamedCamera("ir"), 0}}) {
+        Open(model);
+        StoreQword(L"PROC_BRIGHTNESS", StoredControl(-5));
+        EXPECT_EQ(Get(kBrightness), expected) << model.name;
+    }
+    Open(NamedCamera("plain").ListedIn("no_gain"));
+    EXPECT_EQ(GetValue(controls(), kGain).hr, E_NOTIMPL);
+}
+
+// Catches the ids without a value name sharing one stored value, which a restart would send to each of them.
+TEST_F(TransformRequestsTest, AnIdWithoutANameIsNotStored) {
+    Open("plain");
+    Set(CameraControl(20), 5);
+    Start();
+    EXPECT_THAT(camera().Requests(Calls("IAMCameraControl::Set")), IsEmpty());
+}
+
+// Catches the wrong register or bit for a chip, and a neighbouring bit being lost.
+TEST_F(TransformRequestsTest, ColourIsSwitchedOffAsTheChipNeedsIt) {
+    const auto writesFor = [this](uint8_t versionHigh, bool withCommandUnit = true) {
+        CameraModel model = NamedCamera("plain").WithProfile(KESTRA_JAPAN_CLASS);
+        model.state.extendedUnit->erase(CRV_EXT_COLOR_ENABLE_CTL);
+        model.state.chip.memory = {
+            {0xFE21, 0x01}, {0xFE22, versionHigh}, {0xFD01, 0x81}, {0x8002, 0x03}, {0xFE96, 0x55}};
+        if (!withCommandUnit) {
+            model.state.commandUnit.reset();
+        }
+        Open(model);
+        Set(kColorEnable, 0);
+        return camera().ChipWrites();
+    };
+    EXPECT_THAT(writesFor(0x41), ElementsAre(ChipWrite{0xFD01, 0x85}));
+    EXPECT_THAT(writesFor(0x51), ElementsAre(ChipWrite{0x8002, 0x13}, ChipWrite{0xFE96, 0x55}));
+    EXPECT_THAT(camera().DataSet(kVendorCommand), Contains(ByteString{1, 0x8F, 0, 0, 1, 0, 0, 0}));
+    EXPECT_THAT(camera().ValuesSet(kVendorData), Contains(0x81));
+    EXPECT_THAT(writesFor(0x41, false), IsEmpty());
+}
+
+// Catches a photo application that is not recognised, or is still assumed long after.
+TEST_F(TransformRequestsTest, AWarmStartSoonAfterAThumbnailIsPhotoMode) {
+    Open("plain");
+    for (const auto& [pause, line] : {std::pair{100ms, "m_bIsPhotoMode TRUE"}, {600ms, "m_bIsPhotoMode FALSE"}}) {
+        std::array<uint8_t, 40> payload{};
+        trace.Clear();
+        Ask(ExtendedControl(KSPROPERTY_CAMERACONTROL_EXTENDED_PHOTOTHUMBNAIL), KSPROPERTY_TYPE_GET, payload);
+        clock.Advance(pause);
+        Ask(ExtendedControl(KSPROPERTY_CAMERACONTROL_EXTENDED_WARMSTART), KSPROPERTY_TYPE_GET, payload);
+        EXPECT_TRUE(trace.Has(line));
+    }
+}
+
+// Catches a client that is told its event is registered when it is not, and an event that never reaches the driver.
+TEST_F(TransformRequestsTest, AnEventIsRegisteredRefusedOrPassedOn) {
+    Open("plain");
+    const auto enable = [this](ULONG id, HANDLE handle, ULONG dataLength = sizeof(KSEVENTDATA)) {
+        OwnRequest<KSEVENTDATA> request(KSEVENTSETID_ExtendedCameraControl, id, KSEVENT_TYPE_ENABLE);
+        request.payload.EventHandle.Event = handle;
+        return controls().KsEvent(&request.property, sizeof(KSEVENT), &request.payload, dataLength,
+                                  &request.bytesReturned);
+    };
+    const Event client(Event::Kind::AutoReset);
+    constexpr ULONG kOurs = KSPROPERTY_CAMERACONTROL_EXTENDED_EXPOSUREMODE;
+    EXPECT_EQ(enable(kOurs, client.Get()), S_OK);
+    EXPECT_EQ(enable(kOurs, reinterpret_cast<HANDLE>(0x7FFC)), HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(enable(kOurs, client.Get(), 8), E_INVALIDARG);
+    EXPECT_THAT(camera().Requests(Calls("KsEvent")), IsEmpty());
+
+    enable(KSPROPERTY_CAMERACONTROL_EXTENDED_ZOOM, client.Get());
+    EXPECT_THAT(camera().Requests(Calls("KsEvent")), SizeIs(1));
+}
+
+}  // namespace
+}  // namespace cvdmft::test
