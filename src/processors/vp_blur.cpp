@@ -126,7 +126,7 @@ void VP_Blur::ChangeBlurState(bool on) {
     }
     on ? DbgPrint("<DMFT> SetBGSeg on \n") : DbgPrint("<DMFT> SetBGSeg off \n");
     m_state.m_bBgBlurProperty_Ctrl = on;
-    WriterRegistryDWORD(m_state.keys.own, L"OpenBlurForProperty", on);
+    WriterRegistryDWORD(m_state.keys.own, PropertySaveNames::kBlurSwitch, on);
 }
 
 HRESULT VP_Blur::SetCameraSegmentation(bool on) const {

@@ -316,7 +316,8 @@ void RestoreSwitches(TransformState& state) {
         state.m_deviceConfig.ShowFaceROI = *show;
         DbgPrint("<DMFT> m_deviceConfig.ShowFaceROI : %d \n", *show);
     }
-    if (const auto blur = ReadRegistryDWORD(state.keys.own, L"OpenBlurForProperty"); blur && state.m_bSupportBgBlur) {
+    if (const auto blur = ReadRegistryDWORD(state.keys.own, PropertySaveNames::kBlurSwitch);
+        blur && state.m_bSupportBgBlur) {
         DbgPrint("<DMFT> restore the blur state %d \n", *blur);
         DbgPrintAs("CCvDMFT::StartCustomize", "set m_bBgBlurProperty_Ctrl TRUE\n");
         state.m_bBgBlurProperty_Ctrl = *blur;

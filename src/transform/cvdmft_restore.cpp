@@ -70,7 +70,7 @@ void CCvDMFT::RestoreColor() {
     };
     if (GetColorEnableControl()) {
         DbgPrint("<DMFT> restore color enable value \n");
-        if (const auto stored = ReadStoredControl(m_state.keys.own, L"EXT_COLORENABLE")) {
+        if (const auto stored = ReadStoredControl(m_state.keys.own, PropertySaveNames::kColorEnable)) {
             set(KSPROPERTY_VIDEOPROCAMP_COLORENABLE, stored->value);
         }
     }
@@ -107,7 +107,7 @@ void CCvDMFT::RestoreBlur() {
     if (!m_state.m_bSupportBgBlur) {
         return;
     }
-    const uint32_t on = ReadRegistryDWORD(m_state.keys.own, L"OpenBlurForProperty").value_or(0);
+    const uint32_t on = ReadRegistryDWORD(m_state.keys.own, PropertySaveNames::kBlurSwitch).value_or(0);
     if (SUCCEEDED(m_state.camera.vendorDevice->SetBGSeg(static_cast<uint8_t>(on)))) {
         DbgPrint("<DMFT> restore the blur state %d \n", on);
     }

@@ -191,7 +191,7 @@ HRESULT CCvDMFT::ChangeInput(StateChange& change, DeviceStreamState state) {
 }
 
 void CCvDMFT::PrepareCameraForStart() {
-    if (m_state.blurFirmware && ReadRegistryDWORD(m_state.keys.own, L"OpenBlurForProperty") == 1u) {
+    if (m_state.blurFirmware && ReadRegistryDWORD(m_state.keys.own, PropertySaveNames::kBlurSwitch) == 1u) {
         DbgPrint("<DMFT> restore the blur, apply 3F04 = 0\n");
         cmdXMemWrite(kBlurFirmwareRegister.bank, kBlurFirmwareRegister.address, 0);
     }

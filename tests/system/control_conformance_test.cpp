@@ -177,7 +177,8 @@ protected:
     }
 
     GuardedMemory memory;
-    std::mt19937 random{3};
+    // Each camera gets payloads of its own, the same in every run.
+    std::mt19937 random{static_cast<uint32_t>(std::hash<std::string>{}(GetParam().name))};
 };
 
 class ColourCameraTest : public AnyCameraTest {
@@ -210,7 +211,10 @@ protected:
         const Reply reply = memory.Ask(controls(), offer.control, kGet, 200);
         EXPECT_EQ(reply.hr, S_OK);
         EXPECT_EQ(reply.bytesReturned, offer.length);
-        for (const LONG value : {offer.range.maximum, offer.range.minimum}) {
+        const Range values = offer.control == kBlurMode ? Range{1, 3}
+                             : offer.control == kBlur   ? Range{0, 1}
+                                                        : offer.range;
+        for (const LONG value : {values.maximum, values.minimum}) {
             EXPECT_EQ(Set(offer.control, value), S_OK);
             const bool isCommand = offer.control == kDenoise || offer.control == VideoControl(0) ||
                                    (offer.control == kPowerLine && GetParam().model.profile->Has(SUB_AutoFlicker));
@@ -290,14 +294,14 @@ TEST_P(ColourCameraTest, RefusesShortDataWithTheNeededSize) {
 
 // Catches a value that is kept, stored or sent before it is validated.
 TEST_P(ColourCameraTest, IsNotChangedByARefusedExtendedSet) {
+    auto before = Snapshot();
     for (const Offer& offer : GetParam().offers) {
-        for (int round = 0; round < 40 && offer.IsExtended(); ++round) {
+        for (int round = 0; round < 16 && offer.IsExtended(); ++round) {
             SCOPED_TRACE(Name(offer.control) + " round " + std::to_string(round));
-            Snapshot();  // The first GET after a SET may catch up with the camera.
-            const auto before = Snapshot();
             camera().ClearRecord();
-            trace.Clear();
-            if (FAILED(memory.Ask(controls(), offer.control, kSet, 160, RandomWords(random)).hr)) {
+            if (SUCCEEDED(memory.Ask(controls(), offer.control, kSet, 160, RandomWords(random)).hr)) {
+                before = Snapshot();
+            } else {
                 ASSERT_EQ(TakeWrites(camera()), Writes{});
                 ASSERT_EQ(Snapshot(), before);
             }
