@@ -189,7 +189,7 @@ HRESULT FocusStateHandler(CExtendedProperty&, const KsRequest& request, IControl
         DbgPrint("<DMFT> cannot support set value \n");
         return S_OK;
     }
-    // However the wait ends, the answer is "focused": applications hold back their photo until they hear it.
+    // However the wait ends, the answer is "focused": applications may rely on that.
     KSCAMERA_EXTENDEDPROP_HEADER& header = request.Payload<ValuePayload>()->header;
     Answer(header, sizeof(ValuePayload), KSCAMERA_EXTENDEDPROP_FOCUSSTATE_FOCUSED, 0);
     header.PinId = KSCAMERA_EXTENDEDPROP_FILTERSCOPE;
