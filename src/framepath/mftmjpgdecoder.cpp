@@ -5,6 +5,7 @@
 #include "framepath/decoder_search.h"
 #include "framepath/direct3d_support.h"
 #include "util/media_types.h"
+#include "util/samples.h"
 
 namespace cvdmft {
 namespace {
@@ -413,22 +414,11 @@ HRESULT MftMjpgDecoder::ProcessOutputSync(ComPtr<IMFSample>& decoded) {
 }
 
 HRESULT MftMjpgDecoder::PullOnce(ComPtr<IMFSample>& decoded) {
-    ComPtr<IMFSample> sample;
     if (!m_providesSamples) {
         const ScopedLock lock(m_lock);
-        RETURN_IF_FAILED(m_allocator->AllocateSample(sample.Put()));
+        RETURN_IF_FAILED(m_allocator->AllocateSample(decoded.Put()));
     }
-    MFT_OUTPUT_DATA_BUFFER output{m_outputStreamId, sample.Get(), 0, nullptr};
-    DWORD status = 0;
-    const HRESULT hr = m_pMJMFT->ProcessOutput(0, 1, &output, &status);
-    const auto unwantedEvents = ComPtr<IMFCollection>::Adopt(output.pEvents);
-    if (output.pSample != sample.Get()) {
-        sample = ComPtr<IMFSample>::Adopt(output.pSample);
-    }
-    if (SUCCEEDED(hr)) {
-        decoded = std::move(sample);
-    }
-    return hr;
+    return PullOutput(*m_pMJMFT, m_outputStreamId, decoded);
 }
 
 HRESULT MftMjpgDecoder::StopDecoder() {

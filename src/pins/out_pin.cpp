@@ -82,6 +82,10 @@ SampleQueue* COutPin::QueueFor(DWORD inputStreamId) {
 
 HRESULT COutPin::FlushQueuedSamples() {
     const ScopedLock lock(m_lock);
+    if (const ComPtr<MftMjpgDecoder> decoder = m_pMjpegDecoder) {
+        const ScopedUnlock unlock(m_lock);
+        decoder->DiscardFrames();
+    }
     std::ranges::for_each(m_queues, &SampleQueue::Clear);
     return S_OK;
 }
@@ -92,8 +96,8 @@ void COutPin::CloseForFrames() {
     {
         const ScopedLock lock(m_lock);
         SetState(DeviceStreamState_Disabled);
-        FlushQueuedSamples();
         decoder = std::move(m_pMjpegDecoder);
+        FlushQueuedSamples();
     }
     if (decoder) {
         DbgPrint("COutPin::ChangeMediaTypeFromInpin m_pMjpegDecoder 0x%p refcount=%d\n", decoder.Get(),

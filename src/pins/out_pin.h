@@ -64,6 +64,7 @@ public:
     HRESULT AddSample(IMFSample& sample, CInPin& inputPin);
     // Hands out the oldest finished sample; S_OK also when there is none.
     HRESULT ProcessOutput(MFT_OUTPUT_DATA_BUFFER& output);
+    // Also drops the frames inside the decoder, and waits for one that is coming out: the caller holds no pin lock.
     HRESULT FlushQueuedSamples();
 
     // Each waits for its thread. The caller must not hold the property lock, which the threads take.

@@ -15,6 +15,15 @@ size_t FrameLengthOf(IMFSample& sample) {
     return SUCCEEDED(sample.GetTotalLength(&length)) ? length : 0;
 }
 
+void CopyTimes(IMFSample& source, IMFSample& target) {
+    if (LONGLONG duration = 0; SUCCEEDED(source.GetSampleDuration(&duration))) {
+        target.SetSampleDuration(duration);
+    }
+    if (LONGLONG time = 0; SUCCEEDED(source.GetSampleTime(&time))) {
+        target.SetSampleTime(time);
+    }
+}
+
 HRESULT ReplaceBuffers(IMFSample& sample, IMFMediaBuffer* buffer) {
     RETURN_IF_FAILED(sample.RemoveAllBuffers());
     RETURN_IF_FAILED(sample.AddBuffer(buffer));
@@ -26,14 +35,23 @@ HRESULT ReplaceSample(ComPtr<IMFSample>& sample, IMFMediaBuffer* buffer) {
     RETURN_IF_FAILED(MFCreateSample(replacement.Put()));
     RETURN_IF_FAILED(sample->CopyAllItems(replacement.Get()));
     RETURN_IF_FAILED(replacement->AddBuffer(buffer));
-    if (LONGLONG duration = 0; SUCCEEDED(sample->GetSampleDuration(&duration))) {
-        replacement->SetSampleDuration(duration);
-    }
-    if (LONGLONG time = 0; SUCCEEDED(sample->GetSampleTime(&time))) {
-        replacement->SetSampleTime(time);
-    }
+    CopyTimes(*sample, *replacement);
     sample = std::move(replacement);
     return S_OK;
+}
+
+HRESULT PullOutput(IMFTransform& transform, DWORD streamId, ComPtr<IMFSample>& sample) {
+    MFT_OUTPUT_DATA_BUFFER output{streamId, sample.Get(), 0, nullptr};
+    DWORD status = 0;
+    const HRESULT hr = transform.ProcessOutput(0, 1, &output, &status);
+    const auto unwantedEvents = ComPtr<IMFCollection>::Adopt(output.pEvents);
+    if (output.pSample != sample.Get()) {
+        sample = ComPtr<IMFSample>::Adopt(output.pSample);
+    }
+    if (FAILED(hr)) {
+        sample.Reset();
+    }
+    return hr;
 }
 
 }  // namespace cvdmft
