@@ -4,6 +4,7 @@
 
 #include "host/camera_driver.h"
 #include "host/check.h"
+#include "host/idle_transform.h"
 #include "pins/forwarded_attributes.h"
 #include "platform/device_transform.h"
 #include "util/media_types.h"
@@ -136,27 +137,8 @@ private:
 };
 
 // What a camera's source does not do. The frames do not pass through it here: the frame server is given them.
-class IdleTransform : public ComObject<IMFTransform, IKsControl, IKsTopologyInfo> {
+class IdleSource : public IdleTransform<IKsControl, IKsTopologyInfo> {
 public:
-    STDMETHODIMP GetStreamLimits(DWORD*, DWORD*, DWORD*, DWORD*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetInputStreamInfo(DWORD, MFT_INPUT_STREAM_INFO*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetOutputStreamInfo(DWORD, MFT_OUTPUT_STREAM_INFO*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetInputStreamAttributes(DWORD, IMFAttributes**) override { return E_NOTIMPL; }
-    STDMETHODIMP DeleteInputStream(DWORD) override { return E_NOTIMPL; }
-    STDMETHODIMP AddInputStreams(DWORD, DWORD*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetInputAvailableType(DWORD, DWORD, IMFMediaType**) override { return E_NOTIMPL; }
-    STDMETHODIMP SetInputType(DWORD, IMFMediaType*, DWORD) override { return E_NOTIMPL; }
-    STDMETHODIMP SetOutputType(DWORD, IMFMediaType*, DWORD) override { return E_NOTIMPL; }
-    STDMETHODIMP GetInputCurrentType(DWORD, IMFMediaType**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetOutputCurrentType(DWORD, IMFMediaType**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetInputStatus(DWORD, DWORD*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetOutputStatus(DWORD*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetOutputBounds(LONGLONG, LONGLONG) override { return E_NOTIMPL; }
-    STDMETHODIMP ProcessEvent(DWORD, IMFMediaEvent*) override { return E_NOTIMPL; }
-    STDMETHODIMP ProcessMessage(MFT_MESSAGE_TYPE, ULONG_PTR) override { return E_NOTIMPL; }
-    STDMETHODIMP ProcessInput(DWORD, IMFSample*, DWORD) override { return E_NOTIMPL; }
-    STDMETHODIMP ProcessOutput(DWORD, DWORD, MFT_OUTPUT_DATA_BUFFER*, DWORD*) override { return E_NOTIMPL; }
-
     STDMETHODIMP get_NumCategories(DWORD*) override { return E_NOTIMPL; }
     STDMETHODIMP get_Category(DWORD, GUID*) override { return E_NOTIMPL; }
     STDMETHODIMP get_NumConnections(DWORD*) override { return E_NOTIMPL; }
@@ -165,7 +147,7 @@ public:
     STDMETHODIMP CreateNodeInstance(DWORD, REFIID, void**) override { return E_NOTIMPL; }
 };
 
-class Source final : public KsFace<IdleTransform>,
+class Source final : public KsFace<IdleSource>,
                      public ClassicFace<IAMCameraControl>,
                      public ClassicFace<IAMVideoProcAmp> {
 public:
@@ -186,12 +168,12 @@ public:
         } else if (iid == IID_IAMVideoProcAmp) {
             *out = ComPtr<IAMVideoProcAmp>(this).Detach();
         } else {
-            return IdleTransform::QueryInterface(iid, out);
+            return IdleSource::QueryInterface(iid, out);
         }
         return S_OK;
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return IdleTransform::AddRef(); }
-    STDMETHODIMP_(ULONG) Release() override { return IdleTransform::Release(); }
+    STDMETHODIMP_(ULONG) AddRef() override { return IdleSource::AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return IdleSource::Release(); }
 
     STDMETHODIMP GetAttributes(IMFAttributes** attributes) override {
         return Serve("GetAttributes", S_OK, [&] { m_attributes.CopyTo(attributes); });

@@ -80,6 +80,18 @@ ComPtr<IMFAttributes> MakeCaptureMetadata(uint32_t illumination) {
     return metadata;
 }
 
+// As a client does, leaves out the gaps of a buffer that tells its pitch.
+ByteString ReadBytes(IMFMediaBuffer* buffer, const VideoType& type) {
+    const int rowLength = type.size.width * 2;
+    if (const Buffer2DLock rows(buffer); rows && type.format == FormatCode::YUY2 && rows.Pitch() > rowLength) {
+        ByteString bytes(FrameLength(type));
+        MFCopyImage(bytes.data(), rowLength, rows.FirstRow(), rows.Pitch(), rowLength, type.size.height);
+        return bytes;
+    }
+    const BufferLock lock(buffer);
+    return {lock.Data().begin(), lock.Data().end()};
+}
+
 ByteString Apply(ConvertFunction convert, ConstBytes source, FrameSize size) {
     constexpr size_t kJpegHeaderRoom = 4096;
     ByteString target(size.Rgb24Length() + kJpegHeaderRoom);
@@ -154,8 +166,7 @@ Frame ReadSample(IMFSample& sample, const VideoType& type) {
     Frame frame{.type = type};
     ComPtr<IMFMediaBuffer> buffer;
     sample.ConvertToContiguousBuffer(buffer.Put());
-    const BufferLock lock(buffer.Get());
-    frame.bytes.assign(lock.Data().begin(), lock.Data().end());
+    frame.bytes = ReadBytes(buffer.Get(), type);
 
     if (LONGLONG time = 0; SUCCEEDED(sample.GetSampleTime(&time))) {
         frame.time = time;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/check.h"
+#include "host/decoder_stand_ins.h"
 #include "host/stand_ins.h"
 
 namespace cvdmft::host {
@@ -10,9 +11,6 @@ namespace {
 
 // The extended type of the event with which the server finds the end of the queue.
 constexpr GUID kMarkEvent = "6F0B7C52-1D0E-4B7B-9D63-3C1A5E0D7A02"_guid;
-
-// A decoder says nothing about a frame that it cannot decode.
-constexpr std::chrono::seconds kDecoderPatience{5};
 
 ServerEvent ReadEvent(IMFMediaEvent& source) {
     ServerEvent event;
@@ -137,24 +135,15 @@ std::optional<Frame> FrameServer::Send(const Frame& frame, DWORD stream) {
 }
 
 std::optional<Delivery> FrameServer::SendSample(ComPtr<IMFSample> sample, DWORD stream) {
+    SettleDecoders();
     Check(Feed(std::move(sample), stream), "ProcessInput");
+    SettleDecoders();
     Settle();
-    if (collectsOutput && MayDecodeInBackground(stream)) {
-        std::unique_lock lock(m_mutex);
-        m_progress.wait_for(lock, kDecoderPatience, [this] { return m_frameAnswered || m_eventsEnded; });
-    }
     return Take(stream);
-}
-
-// On every other road a frame is through when ProcessInput returns.
-bool FrameServer::MayDecodeInBackground(DWORD stream) const {
-    return m_model.profile && m_model.profile->customerClass == KESTRA_JAPAN_CLASS &&
-           InputType(stream).format == FormatCode::MJPG && IsRunning(stream);
 }
 
 HRESULT FrameServer::Feed(ComPtr<IMFSample> sample, DWORD stream) {
     std::unique_lock lock(m_mutex);
-    m_frameAnswered = false;
     m_fedAt = std::chrono::steady_clock::now();
     lock.unlock();
     return m_transform->ProcessInput(stream, sample.Detach(), 0);
@@ -201,7 +190,6 @@ void FrameServer::TakeEvents() {
         } else {
             m_events.Add(event);
         }
-        m_frameAnswered |= event.type == METransformHaveOutput || event.type == METransformNeedInput;
         m_progress.notify_all();
     }
     const std::lock_guard lock(m_mutex);

@@ -85,7 +85,6 @@ private:
     void AnswerStateChange(ServerEvent& event);
     void CollectOutput();
     bool IsRunning(DWORD stream) const;
-    bool MayDecodeInBackground(DWORD stream) const;
     VideoType OutputType(DWORD stream) const;
 
     Machine& m_machine;
@@ -106,7 +105,6 @@ private:
     std::chrono::steady_clock::time_point m_fedAt;
     uint64_t m_marksSent = 0;
     uint64_t m_marksSeen = 0;
-    bool m_frameAnswered = false;
     bool m_eventsEnded = false;
 
     std::thread m_eventThread;

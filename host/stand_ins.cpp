@@ -3,9 +3,13 @@
 #include <atomic>
 #include <mutex>
 
+#include "host/converter_stand_ins.h"
+#include "host/decoder_stand_ins.h"
+#include "host/direct3d_stand_ins.h"
 #include "host/face_stand_ins.h"
 #include "host/media_type_stand_ins.h"
 #include "host/patch.h"
+#include "host/system_calls.h"
 
 namespace cvdmft::host {
 namespace {
@@ -42,6 +46,10 @@ void InstallStandIns(HMODULE module) {
     REPLACE_IMPORT(module, GetVersionExW, WindowsVersion);
     InstallMediaTypeStandIns(module);
     InstallFaceStandIns();
+    g_systemCalls.Reset();
+    InstallDirect3DStandIns(module);
+    InstallDecoderStandIns(module);
+    InstallConverterStandIns(module);
 }
 
 void SetBattery(bool onMains, BYTE percent) {
