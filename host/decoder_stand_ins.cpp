@@ -43,18 +43,28 @@ public:
         ++g_workItems;
     }
 
-    ~WorkItem() override {
-        m_result.Reset();
-        m_callback.Reset();
-        const std::lock_guard lock(g_workMutex);
-        --g_workItems;
-        g_workDone.notify_all();
-    }
+    ~WorkItem() override { Finish(); }
 
     STDMETHODIMP GetParameters(DWORD*, DWORD*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(IMFAsyncResult*) override { return m_callback->Invoke(m_result.Get()); }
+
+    // Wine's serial queues hold on to an item after it has run.
+    STDMETHODIMP Invoke(IMFAsyncResult*) override {
+        m_callback->Invoke(m_result.Get());
+        Finish();
+        return S_OK;
+    }
 
 private:
+    void Finish() {
+        if (m_callback) {
+            m_result.Reset();
+            m_callback.Reset();
+            const std::lock_guard lock(g_workMutex);
+            --g_workItems;
+            g_workDone.notify_all();
+        }
+    }
+
     ComPtr<IMFAsyncCallback> m_callback;
     ComPtr<IMFAsyncResult> m_result;
 };
