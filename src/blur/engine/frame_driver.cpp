@@ -9,7 +9,7 @@
 namespace cvdmft::blur {
 namespace {
 
-// How many frames an IR frame serves. A camera that reports low light may leave its IR frames out for good.
+// How many frames an IR frame serves. With low-light metadata the count starts anew on every frame.
 constexpr int kPairedFrames = 7;
 constexpr int kLowLightPairedFrames = 32;
 

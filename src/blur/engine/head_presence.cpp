@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "blur/engine/stages.h"
+#include "blur/segmentation/box_statistics.h"
 #include "blur/segmentation/face_regions.h"
 #include "util/trace.h"
 
@@ -32,15 +33,9 @@ bool head_present(const FrameContext& context) {
         return false;
     }
     const ConstPlane mask = context.mempool.ir_mask;
-    const RoiRect box = clip_to_plane(param.roi_box, mask);
-    int64_t lit = 0;
-    int64_t area = 0;
-    for (int y = box.top; y < mask.height && box.left <= box.right; ++y) {
-        lit += std::count_if(mask.row(y) + box.left, mask.row(y) + box.right + 1,
-                             [](uint8_t value) { return value > kLit; });
-        area += box.right - box.left + 1;
-    }
-    return lit * 100 > area * percent;
+    const RoiRect box = with_rows(param.roi_box, param.roi_box.top, mask.height - 1);
+    const int64_t area = sum_in_box(mask, box, [](int, int) { return 1; });
+    return 100 * sum_in_box(mask, box, [mask](int x, int y) { return mask.at(x, y) > kLit; }) > area * percent;
 }
 
 void raise_head_count(BgBlurParam& param) {

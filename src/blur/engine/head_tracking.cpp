@@ -8,12 +8,12 @@
 #include "blur/imaging/box_filter.h"
 #include "blur/imaging/head_region.h"
 #include "blur/imaging/morphology.h"
+#include "blur/imaging/pixel_loops.h"
 #include "blur/imaging/primitives.h"
 #include "blur/segmentation/curve_drawing.h"
 #include "blur/segmentation/face_regions.h"
 #include "blur/segmentation/motion.h"
 #include "blur/segmentation/roi_search.h"
-#include "imaging/vectorize.h"
 #include "util/trace.h"
 
 namespace cvdmft::blur {
@@ -111,14 +111,7 @@ void difference_frames(Mempool& mempool) {
 
 bool is_scene_cut(ConstPlane motion) {
     constexpr uint8_t kStrong = 200;
-    const uint32_t strong = Vectorized([=] {
-        uint32_t count = 0;
-        for (const uint8_t value : motion) {
-            count += value >= kStrong;
-        }
-        return count;
-    });
-    return strong > motion.size() / 2;
+    return sum_pixels([](uint8_t value) { return value >= kStrong; }, motion) > motion.size() / 2;
 }
 
 // Leaves the moving head in `motion_half`. Gives false if the motion cannot be that of a head.

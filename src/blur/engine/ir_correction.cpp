@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "blur/imaging/pixel_loops.h"
 #include "imaging/vectorize.h"
 #include "util/trace.h"
 
@@ -118,12 +119,10 @@ void subtract_emitter(Plane ir, int percent) {
     }
     const float strength = darkest / kEmitterFloor;
     const float share = static_cast<float>(percent) / 100.0f;
-    const ConstPlane pattern = emitter_pattern();
-    Vectorized([=] {
-        for (size_t i = 0; i < ir.size(); ++i) {
-            ir[i] = clamp_to_byte(static_cast<int>(ir[i] - pattern[i] * strength * share));
-        }
-    });
+    const auto subtract = [=](uint8_t lit, uint8_t emitter) {
+        return clamp_to_byte(static_cast<int>(lit - emitter * strength * share));
+    };
+    map_pixels(ir, subtract, ir, emitter_pattern());
 }
 
 void ir_transfer_plane(Plane ir, int rate, Scratch& scratch) {

@@ -2,7 +2,6 @@
 // light than distant ones, which makes the IR picture a coarse depth map.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 #include "blur/engine/binarization.h"
 #include "blur/engine/ir_correction.h"
@@ -11,11 +10,11 @@
 #include "blur/imaging/colour.h"
 #include "blur/imaging/lut.h"
 #include "blur/imaging/morphology.h"
+#include "blur/imaging/pixel_loops.h"
 #include "blur/imaging/resample.h"
 #include "blur/segmentation/body_contour.h"
 #include "blur/segmentation/head_edges.h"
 #include "blur/segmentation/head_foreground.h"
-#include "imaging/vectorize.h"
 #include "util/trace.h"
 
 namespace cvdmft::blur {
@@ -47,14 +46,12 @@ int exposure_mean(ConstPlane ir) {
     constexpr int kLit = 60;
     int sum = 0;
     int count = 0;
-    for (int y = kWindow.top; y <= kWindow.bottom; ++y) {
-        for (int x = kWindow.left; x <= kWindow.right; ++x) {
-            if (ir.at(x, y) >= kLit) {
-                sum += ir.at(x, y);
-                ++count;
-            }
+    for_each_in_box(ir, kWindow, [&](int x, int y) {
+        if (ir.at(x, y) >= kLit) {
+            sum += ir.at(x, y);
+            ++count;
         }
-    }
+    });
     return sum / std::max(count, 1);
 }
 
@@ -93,12 +90,11 @@ void expose(Plane ir, ConstPlane skin, float gain, float skin_gain) {
 // Lamps and windows shine in IR too, so the brightest colour pixels take away much more than their share.
 void subtract_ambient(ConstPlane ir, ConstPlane luma, int factor, Plane difference) {
     constexpr int kHighlight = 235;
-    Vectorized([=] {
-        for (size_t i = 0; i < ir.size(); ++i) {
-            const int highlight = std::max(luma[i] - kHighlight, 0) * 255 / (255 - kHighlight);
-            difference[i] = clamp_to_byte(ir[i] - highlight - factor * luma[i] / 256);
-        }
-    });
+    const auto subtract = [factor](uint8_t lit, uint8_t ambient) {
+        const int highlight = std::max(ambient - kHighlight, 0) * 255 / (255 - kHighlight);
+        return clamp_to_byte(lit - highlight - factor * ambient / 256);
+    };
+    map_pixels(difference, subtract, ir, luma);
 }
 
 void boost_skin(const FrameContext& context) {

@@ -1,6 +1,5 @@
 // The picture's own way: onto the work planes, through the blur and the effects, and back into the frame.
 #include <algorithm>
-#include <initializer_list>
 
 #include "blur/engine/stages.h"
 #include "blur/imaging/background_blur.h"
@@ -121,22 +120,22 @@ void blur_background(FrameContext& context) {
 }
 
 void special_process(FrameContext& context) {
-    struct ColourEffect {
-        int mode;
-        void (*apply)(YuvPlanes);
-    };
     const Tuning& tuning = context.param;
     Mempool& mempool = context.mempool;
     if (tuning.SKETCH_MODE == 1) {
         sketch_effect(mempool.y_full_orig, mempool.y_full);
     }
-    for (const auto [mode, apply] : {ColourEffect{tuning.OLD_MODE, old_effect},
-                                     {tuning.FREEZE_MODE, freeze_effect},
-                                     {tuning.PICTURE_MODE, picture_effect},
-                                     {tuning.DARK_MODE, dark_effect}}) {
-        if (mode == 1) {
-            apply(mempool.full());
-        }
+    if (tuning.OLD_MODE == 1) {
+        old_effect(mempool.full());
+    }
+    if (tuning.FREEZE_MODE == 1) {
+        freeze_effect(mempool.full());
+    }
+    if (tuning.PICTURE_MODE == 1) {
+        picture_effect(mempool.full());
+    }
+    if (tuning.DARK_MODE == 1) {
+        dark_effect(mempool.full());
     }
     if (tuning.COMIC_MODE == 1) {
         draw_comic(mempool, tuning.COMIC_TH);
