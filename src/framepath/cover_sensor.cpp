@@ -143,8 +143,8 @@ void CoverSensor::FollowShutter(bool closed, Form form) {
 void CoverSensor::CloseShutter(bool wasClosed, Form form) {
     PrivacyState& privacy = m_services.State().privacy;
     const bool isNews = !privacy.shutterClosed && (!m_controlOn || form == Form::Occasional);
-    if (form != Form::Ecp && !wasClosed) {
-        Store(kUserPrivacyValue, m_controlOn);
+    if (form != Form::Ecp && m_controlOn && !wasClosed) {
+        Store(kUserPrivacyValue, 1);
     }
     if (form != Form::Ecp && !m_controlOn) {
         privacy.shutterClosed = false;  // The control refuses every change while this is set.
