@@ -171,12 +171,9 @@ TEST_F(CoverTest, SwitchedOffItOnlyWaitsForTheShutterToOpen) {
 
 // Also catches a region of -1 by -1 when no frame has gone to the face thread.
 TEST_F(CoverTest, ClosingSendsTheWholeFrameAsTheRegionOnce) {
-    Begin(Form::Ecp, NamedCamera("privacy").WithProfile(KESTRA_JAPAN_CLASS));
-    Stop();
+    Plug(NamedCamera("privacy").WithProfile(KESTRA_JAPAN_CLASS));
     StoreDword(L"EnableFaceAE", 0);
-    Open();
-    Start(kType);
-    ASSERT_TRUE(IsLive());
+    Begin(Form::Ecp, camera().Model());
     camera().ClearRecord();
     MoveShutter(true);
     EXPECT_THAT(camera().DataSet(UnitControl(CRV_EXT_ROI_CTL)),

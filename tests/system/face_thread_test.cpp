@@ -143,7 +143,7 @@ TEST_F(FaceTest, ThreeFramesInARowAreSearchedAndMoreOftenForTracking) {
     }
 }
 
-TEST_F(FaceTest, ThePictureGlidesToTheFirstFaceAndBack) {
+TEST_F(FaceTest, ThePictureGlidesToTheFaceAndBack) {
     Begin(NamedCamera("tracking"));
     const FaceBox face = Scene(640, 480).Face(0);
     const FaceBox small{face.left + 30, face.top + 40, face.left + 90, face.top + 100};
