@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "blur/engine/bg_blur.h"
+#include "blur/imaging/packed_image.h"
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
 #include "blur/segmentation/colour_models.h"
 #include "blur/segmentation/gradual_ring.h"
 #include "blur/segmentation/point_list.h"
 #include "blur/segmentation/template_match.h"
-#include "blur/segmentation/triplets.h"
 
 namespace cvdmft::blur {
 

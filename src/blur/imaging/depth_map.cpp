@@ -26,7 +26,7 @@ struct ForegroundKeepingMean {
 
 // The windows are clipped at the box's edges, as if it were a plane of its own.
 void filter_box(Plane plane, RoiRect box, int radius, Scratch& scratch) {
-    if (box.left > box.right || box.top > box.bottom) {
+    if (is_empty(box)) {
         return;
     }
     ScratchScope scope(scratch);

@@ -1,6 +1,7 @@
 #include "blur/imaging/head_region.h"
 
 #include "blur/imaging/pixel_loops.h"
+#include "blur/imaging/row_span.h"
 
 namespace cvdmft::blur {
 namespace {
@@ -33,28 +34,19 @@ void clear_if_face_is_small(Plane mask, const HeadRegion& head) {
     }
 }
 
-std::optional<RowSpan> find_row_span(const uint8_t* row, RowSpan within) {
-    while (within.first <= within.last && row[within.first] != kForeground) {
-        ++within.first;
+RowSpan foreground_span(const uint8_t* row, RowSpan columns) {
+    while (!columns.empty() && row[columns.first] != kForeground) {
+        ++columns.first;
     }
-    if (within.first > within.last) {
-        return std::nullopt;
+    while (!columns.empty() && row[columns.last] != kForeground) {
+        --columns.last;
     }
-    while (row[within.last] != kForeground) {
-        --within.last;
-    }
-    return within;
+    return columns;
 }
 
-void set_span(Plane mask, int y, std::optional<RowSpan> span) {
-    if (span) {
-        std::fill(mask.row(y) + span->first, mask.row(y) + span->last + 1, kForeground);
-    }
-}
-
-void keep_only_span(Plane mask, int y, std::optional<RowSpan> span) {
+void keep_only_span(Plane mask, int y, RowSpan span) {
     fill_plane(row_of(mask, y), kBackground);
-    set_span(mask, y, span);
+    fill_span(mask, y, span, kForeground);
 }
 
 bool face_box_mask(RoiRect face, Plane mask, Plane source) {
@@ -68,10 +60,10 @@ bool face_box_mask(RoiRect face, Plane mask, Plane source) {
     const int middle = (face.bottom + 1 + face.top) / 2;
     int widest = 0;
     for (int y = head.box.top; y <= head.box.bottom; ++y) {
-        const std::optional<RowSpan> span = find_row_span(mask.row(y), {head.box.left, head.box.right});
+        const RowSpan span = foreground_span(mask.row(y), {head.box.left, head.box.right});
         keep_only_span(mask, y, span);
-        if (span && y >= face.top && y <= middle) {
-            widest = std::max(widest, span->last - span->first);
+        if (y >= face.top && y <= middle) {
+            widest = std::max(widest, span.length() - 1);
         }
     }
     return widest <= 4 * head.half_width;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "blur/imaging/types.h"
 
@@ -19,12 +18,11 @@ HeadRegion head_region(RoiRect face, ConstPlane plane);
 // A face of under 20 columns is too small to trust the mask that came with it.
 void clear_if_face_is_small(Plane mask, const HeadRegion& head);
 
-// The outermost pixels of 255 among the columns `within` of a row.
-std::optional<RowSpan> find_row_span(const uint8_t* row, RowSpan within);
+// From the first to the last pixel of 255 among `columns` of a row.
+RowSpan foreground_span(const uint8_t* row, RowSpan columns);
 
-// Both set row `y` on `span`; the second clears the rest of it.
-void set_span(Plane mask, int y, std::optional<RowSpan> span);
-void keep_only_span(Plane mask, int y, std::optional<RowSpan> span);
+// Sets row `y` on `span` and clears the rest of it.
+void keep_only_span(Plane mask, int y, RowSpan span);
 
 // Joins `source` into `mask` around and below the face, and leaves one solid span in each of those rows. Clears
 // `source` if the face is too small to trust. False without a face, or if the spans are too wide for a head.

@@ -118,7 +118,11 @@ void erode3x3(Plane plane, Scratch& scratch) {
 }
 
 void dilate3x3(Plane plane, Scratch& scratch) {
-    pick_in_window(plane, plane, 1, 0, kLarger, scratch);
+    dilate(plane, 1, scratch);
+}
+
+void dilate(Plane plane, int radius, Scratch& scratch) {
+    pick_in_window(plane, plane, radius, 0, kLarger, scratch);
 }
 
 void dilate3x3_near(Plane plane, Scratch& scratch) {

@@ -9,6 +9,9 @@ namespace cvdmft::blur {
 void erode3x3(Plane plane, Scratch& scratch);
 void dilate3x3(Plane plane, Scratch& scratch);
 
+// The maximum over a square window, which is what `radius` calls of `dilate3x3` give.
+void dilate(Plane plane, int radius, Scratch& scratch);
+
 // A pixel rises only to neighbours within 20 of it, so a region does not spread over a strong step.
 void dilate3x3_near(Plane plane, Scratch& scratch);
 

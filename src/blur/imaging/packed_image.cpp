@@ -36,4 +36,14 @@ void y_to_gray_yuy2(ConstPlane luma, Yuy2Frame frame) {
     });
 }
 
+void planes_to_triplets(ConstYuvPlanes planes, TripletPlane image) {
+    Vectorized([=] {
+        for (size_t i = 0; i < image.size(); ++i) {
+            image[i][0] = planes.y[i];
+            image[i][1] = planes.u[i];
+            image[i][2] = planes.v[i];
+        }
+    });
+}
+
 }  // namespace cvdmft::blur

@@ -1,6 +1,7 @@
 // Pictures whose samples are interleaved, and their transfer to and from planes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -10,26 +11,27 @@
 
 namespace cvdmft::blur {
 
-// A borrowed picture of `kPixelBytes` bytes a pixel, row after row without gaps.
-template <typename T, int kPixelBytes>
-struct PackedView {
+// A borrowed picture of pixel pairs as Y0 U Y1 V, row after row without gaps. The pairs run through the whole
+// frame, so an odd width is safe, if meaningless.
+template <typename T>
+struct Yuy2View {
     T* data = nullptr;
     int width = 0;
     int height = 0;
 
     size_t pixel_count() const { return static_cast<size_t>(width) * static_cast<size_t>(height); }
-    T* pixel(size_t index) const { return data + index * kPixelBytes; }
+    T* pixel(size_t index) const { return data + 2 * index; }
 
-    operator PackedView<const T, kPixelBytes>() const requires(!std::is_const_v<T>) { return {data, width, height}; }
+    operator Yuy2View<const T>() const requires(!std::is_const_v<T>) { return {data, width, height}; }
 };
 
-// Pixel pairs as Y0 U Y1 V. The pairs run through the whole frame, so an odd width is safe, if meaningless.
-using Yuy2Frame = PackedView<uint8_t, 2>;
-using ConstYuy2Frame = PackedView<const uint8_t, 2>;
+using Yuy2Frame = Yuy2View<uint8_t>;
+using ConstYuy2Frame = Yuy2View<const uint8_t>;
 
-// Blue, green, red, or Y, U, V.
-using TripletImage = PackedView<uint8_t, 3>;
-using ConstTripletImage = PackedView<const uint8_t, 3>;
+// The channels of a pixel side by side: Y, U, V, or blue, green, red.
+using Triplet = std::array<uint8_t, 3>;
+using TripletPlane = PlaneView<Triplet>;
+using ConstTripletPlane = PlaneView<const Triplet>;
 
 // Two neighbouring pixels as YUY2 holds them.
 struct PixelPair {
@@ -78,5 +80,7 @@ void pack_yuy2(ConstYuvPlanes planes, Yuy2Frame frame);
 
 // Shows a plane as a grey picture.
 void y_to_gray_yuy2(ConstPlane luma, Yuy2Frame frame);
+
+void planes_to_triplets(ConstYuvPlanes planes, TripletPlane image);
 
 }  // namespace cvdmft::blur

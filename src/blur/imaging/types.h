@@ -31,6 +31,13 @@ struct YuvView {
 using YuvPlanes = YuvView<uint8_t>;
 using ConstYuvPlanes = YuvView<const uint8_t>;
 
+struct Position {
+    int x = 0;
+    int y = 0;
+
+    bool operator==(const Position&) const = default;
+};
+
 // A box with inclusive edges. A cleared box holds -1 in all four.
 struct RoiRect {
     int top = -1;
@@ -55,6 +62,19 @@ struct RowSpan {
     void include(int x) { *this = {std::min(first, x), std::max(last, x)}; }
     RowSpan within(int left, int right) const { return {std::max(first, left), std::min(last, right)}; }
 };
+
+constexpr bool is_empty(RoiRect box) {
+    return box.top > box.bottom || box.left > box.right;
+}
+
+constexpr bool box_contains(RoiRect box, int x, int y) {
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+}
+
+template <typename T>
+constexpr RoiRect whole_plane(PlaneView<T> plane) {
+    return {.top = 0, .bottom = plane.height - 1, .left = 0, .right = plane.width - 1};
+}
 
 // The part of `box` that lies on `plane`; inverted, so that loops over it do nothing, if there is none.
 template <typename T>

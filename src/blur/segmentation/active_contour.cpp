@@ -5,7 +5,7 @@
 namespace cvdmft::blur {
 
 std::optional<ContourStep> follow_cheapest_path(std::span<const ContourPaths> paths, const ContourMoves& moves,
-                                                std::span<CurvePoint> points) {
+                                                std::span<Position> points) {
     const auto cheapest = std::ranges::min_element(paths.back(), {}, &ContourPath::cost);
     if (cheapest->cost >= kForbidden) {
         return std::nullopt;
@@ -22,15 +22,15 @@ std::optional<ContourStep> follow_cheapest_path(std::span<const ContourPaths> pa
 void smooth_curve(ConstPlane edges_a, ConstPlane edges_b, point_list& list, int max_iterations, Scratch& scratch) {
     static constexpr ContourMoves kMoves{
         {{0, 0}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}}};
-    const std::span<const CurvePoint> points = list.curve();
-    const auto place_cost = [=](size_t index, CurvePoint place) {
+    const std::span<const Position> points = list.curve();
+    const auto place_cost = [=](size_t index, Position place) {
         const bool is_end = index == 0 || index == points.size() - 1;
         if (!edges_a.contains(place.x, place.y) || (is_end && place != points[index])) {
             return kForbidden;
         }
         return -(edges_a.at(place.x, place.y) + edges_b.at(place.x, place.y));
     };
-    const auto pair_cost = [](CurvePoint a, CurvePoint b) { return squared_distance(a, b); };
+    const auto pair_cost = [](Position a, Position b) { return squared_distance(a, b); };
     relax_until_settled(list, max_iterations,
                         [&] { return relax_contour(list, kMoves, place_cost, pair_cost, scratch); });
 }

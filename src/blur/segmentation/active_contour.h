@@ -12,16 +12,16 @@
 namespace cvdmft::blur {
 
 inline constexpr size_t kMoveCount = 9;
-using ContourMoves = std::array<CurvePoint, kMoveCount>;
+using ContourMoves = std::array<Position, kMoveCount>;
 
 // The cost of a place that a point must not take.
 inline constexpr int kForbidden = 1000000;
 
-constexpr CurvePoint moved(CurvePoint point, CurvePoint move) {
+constexpr Position moved(Position point, Position move) {
     return {point.x + move.x, point.y + move.y};
 }
 
-constexpr int squared_distance(CurvePoint a, CurvePoint b) {
+constexpr int squared_distance(Position a, Position b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
 
@@ -40,10 +40,10 @@ struct ContourStep {
 
 // Moves the points along the cheapest of the paths; nothing if all are forbidden.
 std::optional<ContourStep> follow_cheapest_path(std::span<const ContourPaths> paths, const ContourMoves& moves,
-                                                std::span<CurvePoint> points);
+                                                std::span<Position> points);
 
 template <typename PairCost>
-ContourPath cheapest_path_to(CurvePoint place, int place_cost, CurvePoint previous, const ContourPaths& previous_paths,
+ContourPath cheapest_path_to(Position place, int place_cost, Position previous, const ContourPaths& previous_paths,
                              const ContourMoves& moves, PairCost pair_cost) {
     ContourPath best;
     for (size_t move = 0; move < kMoveCount; ++move) {
@@ -60,12 +60,12 @@ ContourPath cheapest_path_to(CurvePoint place, int place_cost, CurvePoint previo
 template <typename PlaceCost, typename PairCost>
 std::optional<ContourStep> relax_contour(point_list& list, const ContourMoves& moves, PlaceCost place_cost,
                                          PairCost pair_cost, Scratch& scratch) {
-    const std::span<CurvePoint> points = list.curve();
+    const std::span<Position> points = list.curve();
     ScratchScope scope(scratch);
     const std::span<ContourPaths> paths = scope.array<ContourPaths>(list.points.size()).first(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         for (size_t move = 0; move < kMoveCount; ++move) {
-            const CurvePoint place = moved(points[i], moves[move]);
+            const Position place = moved(points[i], moves[move]);
             const int cost = place_cost(i, place);
             paths[i][move] = i == 0 || cost == kForbidden
                                  ? ContourPath{cost}

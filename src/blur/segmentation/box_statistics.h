@@ -28,7 +28,7 @@ inline int count_foreground(ConstPlane mask, RoiRect box) {
 // Truncated; 0 for a box without pixels.
 inline int mean_in_box(ConstPlane plane, RoiRect box) {
     const RoiRect area = clip_to_plane(box, plane);
-    if (area.top > area.bottom || area.left > area.right) {
+    if (is_empty(area)) {
         return 0;
     }
     const int count = (area.bottom - area.top + 1) * (area.right - area.left + 1);

@@ -8,26 +8,9 @@
 
 namespace cvdmft::blur {
 
-struct Position {
-    int x = 0;
-    int y = 0;
-};
-
 // Steps along a row.
 inline constexpr int kLeftwards = -1;
 inline constexpr int kRightwards = 1;
-
-constexpr bool is_empty(RoiRect box) {
-    return box.top > box.bottom || box.left > box.right;
-}
-
-constexpr bool box_contains(RoiRect box, int x, int y) {
-    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
-}
-
-constexpr RoiRect whole_plane(ConstPlane plane) {
-    return {.top = 0, .bottom = plane.height - 1, .left = 0, .right = plane.width - 1};
-}
 
 // Sets the part of `box` that lies on the mask.
 inline void fill_box(Plane mask, RoiRect box) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "blur/imaging/colour_sum.h"
 #include "blur/segmentation/box_statistics.h"
 #include "blur/segmentation/face_regions.h"
 #include "imaging/vectorize.h"
@@ -80,20 +81,11 @@ int side_with_more_skin(ConstPlane map, RoiRect roi) {
 template <typename Test>
 std::optional<ColourModel> mean_colour(ConstYuvPlanes picture, ConstPlane foreground, RoiRect box, Test counts) {
     constexpr uint8_t kSolidForeground = 200;
-    const RoiRect area = clip_to_plane(box, foreground);
-    ColourModel sum;
-    int count = 0;
-    for (int y = area.top; y <= area.bottom; ++y) {
-        for (int x = area.left; x <= area.right; ++x) {
-            const uint8_t luma = picture.y.at(x, y);
-            const uint8_t u = picture.u.at(x, y);
-            const uint8_t v = picture.v.at(x, y);
-            const int weight = foreground.at(x, y) >= kSolidForeground && counts(luma, u, v) ? 1 : 0;
-            sum = {sum.y + weight * luma, sum.u + weight * u, sum.v + weight * v};
-            count += weight;
-        }
-    }
-    return count == 0 ? std::nullopt : std::optional(ColourModel{sum.y / count, sum.u / count, sum.v / count});
+    const ColourSum sum = sum_colours(picture, box, [=](int x, int y) {
+        return foreground.at(x, y) >= kSolidForeground &&
+               counts(picture.y.at(x, y), picture.u.at(x, y), picture.v.at(x, y));
+    });
+    return sum.count == 0 ? std::nullopt : std::optional(sum.mean());
 }
 
 ColourModel blended(ColourModel model, ColourModel mean) {

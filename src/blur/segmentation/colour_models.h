@@ -5,18 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "blur/imaging/colour.h"
 #include "blur/imaging/types.h"
 #include "blur/segmentation/chroma_window.h"
 
 namespace cvdmft::blur {
 
-struct ColourModel {
-    int y = 0;
-    int u = 0;
-    int v = 0;
-
-    bool operator==(const ColourModel&) const = default;
-};
+// The running mean colour of the skin or of the hair.
+using ColourModel = Yuv;
 
 inline constexpr ColourModel kInitialHairModel{60, 128, 128};
 inline constexpr ColourModel kInitialSkinModel{128, 125, 140};

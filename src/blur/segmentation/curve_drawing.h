@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <span>
 
+#include "blur/imaging/row_span.h"
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
 #include "blur/segmentation/point_list.h"
-#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
 
 // Calls `visit(x, y)` for the pixels of the polyline that lie on the plane. A segment leaves out its end point.
 template <typename Visit>
 void rasterise_curve(const point_list& list, int width, int height, Visit visit) {
-    const std::span<const CurvePoint> points = list.curve();
+    const std::span<const Position> points = list.curve();
     for (size_t i = 1; i < points.size(); ++i) {
-        const CurvePoint from = points[i - 1];
+        const Position from = points[i - 1];
         const int dx = points[i].x - from.x;
         const int dy = points[i].y - from.y;
         const int steps = std::max({std::abs(dx), std::abs(dy), 1});

@@ -40,19 +40,19 @@ std::span<const SideRow> find_side_rows(ConstPlane mask, RoiRect roi, OutlineSam
     size_t count = 0;
     for (int y = std::min(sampling.lowest_row, mask.height - 1); y >= highest_row(roi); --y) {
         if (count_foreground(mask, with_rows(roi, y, y)) > face_half_width(roi) / 2) {
-            rows[count++] = {y, set_span(mask, y, sampling.columns)};
+            rows[count++] = {y, nonzero_span(mask, y, sampling.columns)};
         }
     }
     return rows.first(count);
 }
 
 // From left to right, the uppermost set pixel of each column above the face.
-std::span<const CurvePoint> find_top_points(ConstPlane mask, RoiRect roi, ScratchScope& scope) {
+std::span<const Position> find_top_points(ConstPlane mask, RoiRect roi, ScratchScope& scope) {
     const int margin = face_half_width(roi) / 2;
     const RoiRect above{
         .top = highest_row(roi), .bottom = roi.top - 1, .left = roi.left - margin, .right = roi.right + margin};
     const RoiRect area = clip_to_plane(above, mask);
-    const std::span<CurvePoint> points = scope.array<CurvePoint>(static_cast<size_t>(mask.width));
+    const std::span<Position> points = scope.array<Position>(static_cast<size_t>(mask.width));
     size_t count = 0;
     for (int x = area.left; x <= area.right; ++x) {
         for (int y = area.top; y <= area.bottom; ++y) {
@@ -70,7 +70,7 @@ std::span<const CurvePoint> find_top_points(ConstPlane mask, RoiRect roi, Scratc
 void sample_outline(point_list& list, ConstPlane mask, RoiRect roi, OutlineSampling sampling, Scratch& scratch) {
     ScratchScope scope(scratch);
     const std::span<const SideRow> rows = find_side_rows(mask, roi, sampling, scope);
-    const std::span<const CurvePoint> top_points = find_top_points(mask, roi, scope);
+    const std::span<const Position> top_points = find_top_points(mask, roi, scope);
     const Samples side = spread_samples(rows.size(), kMaxSidePoints);
     const Samples top = spread_samples(top_points.size(), sampling.max_top_points);
     list.n = 0;

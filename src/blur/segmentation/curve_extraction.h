@@ -1,10 +1,10 @@
 // From a head-and-shoulders mask to its outline.
 #pragma once
 
+#include "blur/imaging/row_span.h"
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
 #include "blur/segmentation/point_list.h"
-#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "blur/segmentation/row_span.h"
+#include "blur/imaging/row_span.h"
 #include "imaging/vectorize.h"
 
 namespace cvdmft::blur {
@@ -83,10 +83,10 @@ void chamfer_distance(ConstPlane mask, PlaneView<float> distance, ChamferWeights
     Vectorized([=] {
         seed_grid(mask, grid);
         for (int y = 0; y < mask.height; ++y) {
-            relax_row<1>(grid, y, set_span(mask, y), steps);
+            relax_row<1>(grid, y, nonzero_span(mask, y), steps);
         }
         for (int y = mask.height - 1; y >= 0; --y) {
-            relax_row<-1>(grid, y, set_span(mask, y), steps);
+            relax_row<-1>(grid, y, nonzero_span(mask, y), steps);
         }
         grid_to_pixels(grid, distance);
     });

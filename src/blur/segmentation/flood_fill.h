@@ -33,7 +33,7 @@ int flood(Position seed, FloodQueue queue, Neighbours neighbours, Claim claim) {
 
 // Never steps up into row 0 or left into column 0.
 template <typename Claim>
-int flood_4(ConstPlane plane, Position seed, FloodQueue queue, Claim claim) {
+int flood_4_inner(ConstPlane plane, Position seed, FloodQueue queue, Claim claim) {
     const auto neighbours = [plane](Position at, auto offer) {
         if (at.y > 1) {
             offer(at.x, at.y - 1);

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "blur/imaging/colour_sum.h"
+#include "blur/imaging/row_span.h"
 #include "blur/segmentation/head_colours.h"
-#include "blur/segmentation/row_span.h"
 #include "imaging/vectorize.h"
 
 namespace cvdmft::blur {
@@ -27,7 +28,7 @@ struct BoundarySearch {
 
     // Skin counts in the centre column, where the hair may be parted.
     bool is_hit(int x, int y) const {
-        const Yuv colour{picture.y.at(x, y), picture.u.at(x, y), picture.v.at(x, y)};
+        const Yuv colour = colour_at(picture, x, y);
         return is_dark_grey(colour.y, colour.u, colour.v, dark_level) ||
                (x == centre && is_reddish_skin(colour.y, colour.u, colour.v));
     }

@@ -3,30 +3,8 @@
 #include <algorithm>
 
 #include "blur/segmentation/poly_fit.h"
-#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
-
-size_t MaskOutline::rows_above(int y) const {
-    return static_cast<size_t>(std::ranges::lower_bound(rows, y) - rows.begin());
-}
-
-MaskOutline trace_outline(ConstPlane mask, ScratchScope& scope) {
-    const auto height = static_cast<size_t>(mask.height);
-    const std::span<int32_t> rows = scope.array<int32_t>(height);
-    const std::span<int32_t> left = scope.array<int32_t>(height);
-    const std::span<int32_t> right = scope.array<int32_t>(height);
-    size_t count = 0;
-    for (int y = 0; y < mask.height; ++y) {
-        if (const RowSpan span = set_span(mask, y); !span.empty()) {
-            rows[count] = y;
-            left[count] = span.first;
-            right[count] = span.last;
-            ++count;
-        }
-    }
-    return {rows.first(count), left.first(count), right.first(count)};
-}
 
 std::span<const int32_t> smooth_edge(const MaskOutline& outline, std::span<const int32_t> edge, int head_bottom,
                                      ScratchScope& scope) {
@@ -62,11 +40,7 @@ void fit_head_curve(Plane mask, MaskBox head, Scratch& scratch) {
     const std::span<const int32_t> left = smooth_edge(outline, outline.left, head.bottom, scope);
     const std::span<const int32_t> right = smooth_edge(outline, outline.right, head.bottom, scope);
 
-    const auto on_plane = [&](int x) { return std::clamp(x, 0, mask.width - 1); };
-    fill_plane(mask, kBackground);
-    for (size_t i = 0; i < left.size(); ++i) {
-        fill_span(mask, outline.rows[i], {on_plane(left[i]), on_plane(right[i])}, kForeground);
-    }
+    draw_outline({outline.rows.first(left.size()), left, right}, mask);
 }
 
 }  // namespace cvdmft::blur

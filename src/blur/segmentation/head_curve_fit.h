@@ -6,19 +6,9 @@
 
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
+#include "blur/segmentation/mask_outline.h"
 
 namespace cvdmft::blur {
-
-// From the top, the rows of a mask that have a set pixel, with the first and the last such column.
-struct MaskOutline {
-    std::span<const int32_t> rows;
-    std::span<const int32_t> left;
-    std::span<const int32_t> right;
-
-    size_t rows_above(int y) const;
-};
-
-MaskOutline trace_outline(ConstPlane mask, ScratchScope& scope);
 
 // One `edge` of the outline in three equal bands: a quintic through each of the upper two, and in the lowest the
 // parabola through the rows above `head_bottom`. Up to two rows at the bottom belong to no band and are left out.

@@ -21,11 +21,11 @@ void follow(int& bound, int edge, float tolerance) {
 
 // An empty row has its left edge past the right border and its right edge in column 0.
 int left_edge(ConstPlane mask, int y) {
-    return std::min(set_span(mask, y).first, mask.width);
+    return std::min(nonzero_span(mask, y).first, mask.width);
 }
 
 int right_edge(ConstPlane mask, int y) {
-    return std::max(set_span(mask, y).last, 0);
+    return std::max(nonzero_span(mask, y).last, 0);
 }
 
 // A lump that was cut at the centre row goes on above it; it is cut for as long as it sticks out clearly.

@@ -1,8 +1,8 @@
 // Trims a head-and-shoulders mask to the outline of a head.
 #pragma once
 
+#include "blur/imaging/row_span.h"
 #include "blur/imaging/types.h"
-#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
 
@@ -16,6 +16,14 @@ struct HeadEllipse {
 
     // Only the centre column beyond the ellipse's ends.
     RowSpan row(int y) const;
+
+    // With the rim. Neither half axis may be 0.
+    bool contains(int x, int y) const {
+        const auto share = [](int offset, int half_axis) {
+            return static_cast<float>(offset * offset) / static_cast<float>(half_axis * half_axis);
+        };
+        return share(x - centre_x, half_width) + share(y - centre_y, half_height) <= 1.0f;
+    }
 };
 
 // Around the centre of `box`, with its half axes times the factors.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "blur/imaging/colour_sum.h"
 #include "blur/segmentation/box_walk.h"
 #include "blur/segmentation/head_colours.h"
 
@@ -33,18 +34,8 @@ std::array<uint8_t, kRampSteps> ramp_values(SkinRamp ramp) {
 
 // Black with no chroma, which matches no skin, if the box holds none.
 Yuv mean_skin_colour(ConstYuvPlanes picture, RoiRect box) {
-    Yuv sum{};
-    int count = 0;
-    for_each_in_box(picture.y, box, [&](int x, int y) {
-        if (is_clear_skin(picture.u.at(x, y), picture.v.at(x, y))) {
-            sum.y += picture.y.at(x, y);
-            sum.u += picture.u.at(x, y);
-            sum.v += picture.v.at(x, y);
-            ++count;
-        }
-    });
-    count = std::max(count, 1);
-    return {sum.y / count, sum.u / count, sum.v / count};
+    const auto is_skin = [=](int x, int y) { return is_clear_skin(picture.u.at(x, y), picture.v.at(x, y)); };
+    return sum_colours(picture, box, is_skin).mean();
 }
 
 bool chroma_matches(int chroma, int mean) {
@@ -74,7 +65,7 @@ void head_skin_fill(Plane mask, ConstYuvPlanes picture, RoiRect head, int scale,
     const auto values = ramp_values(ramp);
     const HeadDisc disc(head, scale);
     for_each_in_disc(mask, skin_window(prev_head), disc, [&](int x, int y) {
-        const Yuv colour{picture.y.at(x, y), picture.u.at(x, y), picture.v.at(x, y)};
+        const Yuv colour = colour_at(picture, x, y);
         if (mask.at(x, y) != kForeground && kSkinChroma.contains(colour.u, colour.v) && colour.v > colour.u) {
             const uint8_t value =
                 matches(colour, mean) ? kForeground : values[disc.relative_distance(x, y, kRampSteps)];

@@ -14,7 +14,7 @@ struct Blob {
 
 int flood_blob(ConstPlane mask, Labels labels, FloodQueue queue, uint32_t label, Position seed, RoiRect fence) {
     labels.at(seed.x, seed.y) = label;
-    return flood_4(mask, seed, queue, [=](Position to) {
+    return flood_4_inner(mask, seed, queue, [=](Position to) {
         return mask.at(to.x, to.y) == kForeground && box_contains(fence, to.x, to.y) && claim_label(labels, to, label);
     });
 }

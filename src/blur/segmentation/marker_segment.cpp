@@ -61,9 +61,7 @@ void build_markers(ConstPlane mask, ConstPlane probability, Plane sure, PlaneVie
 void flood_from_markers(Plane mask, ConstPlane sure, ConstTripletPlane image, int dump_index, Scratch& scratch) {
     ScratchScope scope(scratch);
     const Plane grown = scope.copy_of(mask);
-    for (int i = 0; i < kBackgroundMargin; ++i) {
-        dilate3x3(grown, scratch);
-    }
+    dilate(grown, kBackgroundMargin, scratch);
     const MarkerMap markers = scope.plane<int32_t>(mask.width, mask.height);
     marker_from_masks(sure, grown, markers);
     if (dump_index >= 1) {

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <limits>
 
-#include "blur/segmentation/row_span.h"
+#include "blur/imaging/row_span.h"
 
 namespace cvdmft::blur {
 namespace {
 
 // The sums of x^0 to x^3 over the set pixels of a row.
 std::array<double, 4> column_power_sums(ConstPlane mask, int y) {
-    const RowSpan span = set_span(mask, y);
+    const RowSpan span = nonzero_span(mask, y);
     std::array<int64_t, 4> sums{};
     for (int64_t x = span.first; x <= span.last; ++x) {
         if (mask.row(y)[x] != 0) {

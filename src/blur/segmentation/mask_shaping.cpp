@@ -1,13 +1,14 @@
 #include "blur/segmentation/mask_shaping.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
+#include "blur/imaging/row_span.h"
 #include "blur/segmentation/box_statistics.h"
 #include "blur/segmentation/box_walk.h"
 #include "blur/segmentation/distance_transform.h"
-#include "blur/segmentation/row_span.h"
+#include "blur/segmentation/head_ellipse.h"
+#include "blur/segmentation/mask_outline.h"
 #include "imaging/vectorize.h"
 
 namespace cvdmft::blur {
@@ -16,49 +17,20 @@ namespace {
 constexpr int kOutlineWindow = 10;
 constexpr uint8_t kMergeSupport = 50;
 
-struct BoxEllipse {
-    BoxEllipse(MaskBox box, float scale_x, float scale_y) {
-        const int half_width = (box.right - box.left) / 2;
-        const int half_height = (box.bottom - box.top) / 2;
-        centre = {box.left + half_width, box.top + half_height};
-        radius_x = static_cast<int>(static_cast<float>(half_width) * scale_x);
-        radius_y = static_cast<int>(static_cast<float>(half_height) * scale_y);
-    }
-
-    // Empty if a radius is 0.
-    RoiRect window() const {
-        return {.top = centre.y - radius_y,
-                .bottom = centre.y + radius_y - 1,
-                .left = centre.x - radius_x,
-                .right = centre.x + radius_x - 1};
-    }
-
-    bool contains(int x, int y) const {
-        const auto term = [](int offset, int radius) {
-            return static_cast<float>(offset * offset) / static_cast<float>(radius * radius);
-        };
-        return term(x - centre.x, radius_x) + term(y - centre.y, radius_y) <= 1.0f;
-    }
-
-    // The columns of the rows that are `dy` above and below the centre.
-    RowSpan span(int dy) const {
-        const float height = static_cast<float>(dy) / static_cast<float>(radius_y);
-        const float half = std::sqrt((1 - height) * (1 + height)) * static_cast<float>(radius_x);
-        const auto middle = static_cast<float>(centre.x);
-        return {static_cast<int>(middle - half), static_cast<int>(middle + half) - 1};
-    }
-
-    Position centre;
-    int radius_x = 0;
-    int radius_y = 0;
-};
+// Without the last row and column, and so empty if a half axis is 0.
+RoiRect window_of(HeadEllipse ellipse) {
+    return {.top = ellipse.centre_y - ellipse.half_height,
+            .bottom = ellipse.centre_y + ellipse.half_height - 1,
+            .left = ellipse.centre_x - ellipse.half_width,
+            .right = ellipse.centre_x + ellipse.half_width - 1};
+}
 
 }  // namespace
 
 MaskBox mask_bbox(ConstPlane mask) {
     MaskBox box;
     for (int y = 0; y < mask.height; ++y) {
-        if (const RowSpan extent = set_span(mask, y); !extent.empty()) {
+        if (const RowSpan extent = nonzero_span(mask, y); !extent.empty()) {
             const bool first = box.top == -1;
             box = {.top = first ? y : box.top,
                    .bottom = y,
@@ -82,10 +54,10 @@ float ellipse_coverage(ConstPlane mask, MaskBox box, float scale_x, float scale_
     if (box.left == -1) {
         return -1.0f;
     }
-    const BoxEllipse ellipse(box, scale_x, scale_y);
+    const HeadEllipse ellipse = ellipse_in_box(box, scale_x, scale_y);
     int inside = 0;
     int set = 0;
-    for_each_in_box(mask, ellipse.window(), [&](int x, int y) {
+    for_each_in_box(mask, window_of(ellipse), [&](int x, int y) {
         if (ellipse.contains(x, y)) {
             ++inside;
             set += mask.at(x, y) != 0;
@@ -95,43 +67,27 @@ float ellipse_coverage(ConstPlane mask, MaskBox box, float scale_x, float scale_
 }
 
 void fill_ellipse(Plane mask, MaskBox box, float scale_x, float scale_y) {
-    const BoxEllipse ellipse(box, scale_x, scale_y);
-    if (box.left == -1 || ellipse.radius_y <= 0) {
+    const HeadEllipse ellipse = ellipse_in_box(box, scale_x, scale_y);
+    if (box.left == -1 || ellipse.half_height <= 0) {
         return;
     }
     // The lower half mirrors the upper, so it is cut as short as the plane's top cuts that.
-    for (int dy = 0; dy <= std::min(ellipse.radius_y, ellipse.centre.y); ++dy) {
-        for (const int y : {ellipse.centre.y - dy, ellipse.centre.y + dy}) {
-            if (y < mask.height) {
-                fill_span(mask, y, ellipse.span(dy), kForeground);
-            }
-        }
+    const int reach = std::min(ellipse.half_height, ellipse.centre_y);
+    for (int y = ellipse.centre_y - reach; y <= std::min(ellipse.centre_y + reach, mask.height - 1); ++y) {
+        const RowSpan row = ellipse.row(y);
+        fill_span(mask, y, {row.first, row.last - 1}, kForeground);
     }
 }
 
 void head_width_profile(Plane mask, Scratch& scratch) {
     ScratchScope scope(scratch);
-    const auto list = [&] { return scope.array<int32_t>(mask.height); };
-    const auto rows = list();
-    const auto lefts = list();
-    const auto rights = list();
-    size_t count = 0;
-    for (int y = 0; y < mask.height; ++y) {
-        if (const RowSpan extent = set_span(mask, y); !extent.empty()) {
-            rows[count] = y;
-            lefts[count] = extent.first;
-            rights[count++] = extent.last;
-        }
-    }
-
-    const auto smooth_lefts = list().first(count);
-    const auto smooth_rights = list().first(count);
-    moving_average(lefts.first(count), smooth_lefts, kOutlineWindow);
-    moving_average(rights.first(count), smooth_rights, kOutlineWindow);
-    fill_plane(mask, kBackground);
-    for (size_t i = 0; i < count; ++i) {
-        fill_span(mask, rows[i], {smooth_lefts[i], smooth_rights[i]}, kForeground);
-    }
+    const MaskOutline outline = trace_outline(mask, scope);
+    const auto averaged = [&](std::span<const int32_t> edge) {
+        const std::span<int32_t> average = scope.array<int32_t>(mask.height).first(edge.size());
+        moving_average(edge, average, kOutlineWindow);
+        return average;
+    };
+    draw_outline({outline.rows, averaged(outline.left), averaged(outline.right)}, mask);
 }
 
 void moving_average(std::span<const int32_t> input, std::span<int32_t> output, int window) {

@@ -1,5 +1,6 @@
 #include "blur/segmentation/motion.h"
 
+#include "blur/imaging/head_region.h"
 #include "blur/imaging/pixel_loops.h"
 #include "blur/imaging/primitives.h"
 #include "blur/segmentation/box_statistics.h"
@@ -14,15 +15,6 @@ void mark_changes_and_keep(ConstPlane current, Plane previous, int threshold, Pl
     };
     map_pixels(mask, mark, mask, current, previous);
     copy_plane(current, previous);
-}
-
-RoiRect head_surroundings(RoiRect roi) {
-    const int half_width = face_half_width(roi);
-    const int margin = half_width * 5 / 4;
-    return {.top = roi.top - 2 * half_width,
-            .bottom = roi.bottom + margin,
-            .left = roi.left - margin,
-            .right = roi.right + margin};
 }
 
 }  // namespace
@@ -48,7 +40,8 @@ int motion_preprocess(ConstPlane source, Plane destination, int threshold, RoiRe
         return 0;
     }
     threshold_plane(source, destination, threshold);
-    return count_foreground(destination, head_surroundings(roi));
+    const HeadRegion head = head_region(roi, destination);
+    return count_foreground(destination, with_rows(head.box, head.box.top, roi.bottom + head.margin));
 }
 
 }  // namespace cvdmft::blur

@@ -4,29 +4,24 @@
 #include <span>
 #include <vector>
 
+#include "blur/imaging/types.h"
+
 namespace cvdmft::blur {
-
-struct CurvePoint {
-    int x = 0;
-    int y = 0;
-
-    bool operator==(const CurvePoint&) const = default;
-};
 
 // The outline of a head as an inverted U: `n_left` points upwards, `n_top` from left to right, `n_right` downwards.
 struct point_list {
-    std::vector<CurvePoint> points;
+    std::vector<Position> points;
     // The number of valid points; 0 means that there is no curve.
     int n = 0;
     int n_left = 0;
     int n_top = 0;
     int n_right = 0;
 
-    std::span<CurvePoint> curve() { return std::span(points).first(static_cast<size_t>(n)); }
-    std::span<const CurvePoint> curve() const { return std::span(points).first(static_cast<size_t>(n)); }
+    std::span<Position> curve() { return std::span(points).first(static_cast<size_t>(n)); }
+    std::span<const Position> curve() const { return std::span(points).first(static_cast<size_t>(n)); }
 
     // Allocates only beyond the capacity.
-    void append(CurvePoint point) {
+    void append(Position point) {
         points.resize(std::max(points.size(), static_cast<size_t>(n) + 1));
         points[static_cast<size_t>(n++)] = point;
     }

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "blur/imaging/pixel_loops.h"
+#include "blur/imaging/row_span.h"
 #include "blur/segmentation/box_statistics.h"
 #include "blur/segmentation/chroma_window.h"
 #include "blur/segmentation/face_regions.h"
-#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
 namespace {

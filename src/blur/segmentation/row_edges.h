@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "blur/imaging/row_span.h"
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
 #include "blur/segmentation/box_walk.h"
-#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "blur/imaging/packed_image.h"
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
-#include "blur/segmentation/triplets.h"
 
 namespace cvdmft::blur {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "blur/imaging/marker_map.h"
+#include "blur/imaging/packed_image.h"
 #include "blur/imaging/scratch.h"
-#include "blur/segmentation/triplets.h"
 
 namespace cvdmft::blur {
 

@@ -40,6 +40,12 @@ TEST(Morphology, MatchesDirectWindowScans) {
         for (const int radius : {0, 2, 7}) {
             window_filter(source, plane, radius, scratch);
             EXPECT_EQ(plane, Eroded(source, radius));
+            dilate(plane = source, radius, scratch);
+            Image stepwise = source;
+            for (int step = 0; step < radius; ++step) {
+                dilate3x3(stepwise, scratch);
+            }
+            EXPECT_EQ(plane, stepwise);
         }
     }
 }

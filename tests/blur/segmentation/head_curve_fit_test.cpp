@@ -99,6 +99,15 @@ TEST(HeadSideFits, SymmetricMirrorsTheLeftEdge) {
     EXPECT_THAT(trace.lines[1], testing::MatchesRegex("X: .*, Y: 0.000000, Sym_x: 15.*, Sym_y: .*, face_w: 40"));
 }
 
+// At 45 degrees the runs rise to the right, and their length of 52 spans 73 columns of a row.
+TEST(HeadSideFits, SymmetricMirrorsAcrossATiltedAxis) {
+    Image mask = MaskWithEdges(90, [](int y) { return std::pair(100 + y, 300); });
+    Scratch scratch;
+    fit_head_curve_sym(mask, {0, 60, 110, 150}, scratch);
+    ExpectExtent(mask, 20, 120, 192, 2);
+    ExpectExtent(mask, 89, 189, 189);
+}
+
 TEST(HeadSideFits, QuadraticsReplaceOrClipTheSides) {
     // Below the head: one row too narrow, one a little too wide, the rest far too wide.
     const Image person = MaskWithEdges(60, [](int y) {

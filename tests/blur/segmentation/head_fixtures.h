@@ -8,15 +8,15 @@
 #include <random>
 #include <vector>
 
+#include "blur/imaging/packed_image.h"
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
 #include "blur/segmentation/point_list.h"
-#include "blur/segmentation/triplets.h"
 #include "support/planes.h"
 
 namespace cvdmft::blur {
 
-inline void PrintTo(CurvePoint point, std::ostream* out) {
+inline void PrintTo(Position point, std::ostream* out) {
     *out << '(' << point.x << ", " << point.y << ')';
 }
 
@@ -27,7 +27,7 @@ using test::Image;
 using test::ImageOf;
 using test::MaskOf;
 using test::RandomImage;
-using Points = std::vector<CurvePoint>;
+using Points = std::vector<Position>;
 
 struct Picture {
     Image y;

@@ -14,15 +14,12 @@ struct WindowStats {
 
 // Over the pixels within `reach_x` columns and `reach_y` rows of (x, y) that lie on the plane.
 inline WindowStats window_stats(ConstPlane plane, int x, int y, int reach_x, int reach_y) {
-    const RoiRect box = clip_to_plane({y - reach_y, y + reach_y, x - reach_x, x + reach_x}, plane);
     WindowStats stats;
-    for (int row = box.top; row <= box.bottom; ++row) {
-        for (int column = box.left; column <= box.right; ++column) {
-            stats.sum += plane.at(column, row);
-            stats.highest = std::max(stats.highest, plane.at(column, row));
-            ++stats.count;
-        }
-    }
+    for_each_in_box(plane, {y - reach_y, y + reach_y, x - reach_x, x + reach_x}, [&](int column, int row) {
+        stats.sum += plane.at(column, row);
+        stats.highest = std::max(stats.highest, plane.at(column, row));
+        ++stats.count;
+    });
     return stats;
 }
 

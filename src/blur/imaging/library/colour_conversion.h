@@ -8,12 +8,12 @@ namespace cvdmft::blur {
 
 inline constexpr auto& yuy2_get_y = yuy2_extract_y;
 
-void yuy2_to_bgr24(ConstYuy2Frame source, TripletImage destination);
-void yuv444_to_bgr24(ConstTripletImage source, TripletImage destination);
-void bgr24_to_yuv444(ConstTripletImage source, TripletImage destination, int bit_depth);
+void yuy2_to_bgr24(ConstYuy2Frame source, TripletPlane destination);
+void yuv444_to_bgr24(ConstTripletPlane source, TripletPlane destination);
+void bgr24_to_yuv444(ConstTripletPlane source, TripletPlane destination, int bit_depth);
 
 // A pair takes the U of its left pixel and the V of its right one.
-void bgr24_to_yuy2(ConstTripletImage source, Yuy2Frame destination, int bit_depth);
-void yuv444_to_yuy2(ConstTripletImage source, Yuy2Frame destination, int bit_depth);
+void bgr24_to_yuy2(ConstTripletPlane source, Yuy2Frame destination, int bit_depth);
+void yuv444_to_yuy2(ConstTripletPlane source, Yuy2Frame destination, int bit_depth);
 
 }  // namespace cvdmft::blur

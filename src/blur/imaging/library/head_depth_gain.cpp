@@ -24,7 +24,7 @@ void depth_gain_circle_soft(Plane depth, ConstPlane reference, int divisor, int 
     const int64_t ramp_start = std::max<int64_t>(rim - ramp, 0);
     const auto gain_at = [=](int x, int y) {
         const int64_t distance = square(x - (box.left + box.right) / 2) + square(y - (box.top + box.bottom) / 2);
-        if (x < box.left || x > box.right || y < box.top || y > box.bottom || distance > rim) {
+        if (!box_contains(box, x, y) || distance > rim) {
             return outer_gain;
         }
         const int64_t along_ramp = std::max<int64_t>(distance - ramp_start, 0);
@@ -35,14 +35,11 @@ void depth_gain_circle_soft(Plane depth, ConstPlane reference, int divisor, int 
 }
 
 void zero_box_outline16(PlaneView<uint16_t> plane, RoiRect box) {
-    const RoiRect visible = clip_to_plane(box, plane);
-    for (int y = visible.top; y <= visible.bottom; ++y) {
-        for (int x = visible.left; x <= visible.right; ++x) {
-            if (y == box.top || y == box.bottom || x == box.left || x == box.right) {
-                plane.at(x, y) = 0;
-            }
+    for_each_in_box(plane, box, [=](int x, int y) {
+        if (y == box.top || y == box.bottom || x == box.left || x == box.right) {
+            plane.at(x, y) = 0;
         }
-    }
+    });
 }
 
 }  // namespace cvdmft::blur

@@ -8,8 +8,8 @@ void apply_lut_centered(Plane plane, std::span<const uint8_t, 257> table) {
     }
 }
 
-void apply_lut_rgb(TripletImage image, const Lut& table) {
-    ApplyLut({image.data, 3 * image.width, image.height}, table);
+void apply_lut_rgb(TripletPlane image, const Lut& table) {
+    ApplyLut({reinterpret_cast<uint8_t*>(image.data), 3 * image.width, image.height}, table);
 }
 
 void sq_distance_map(PlaneView<double> map) {

@@ -13,7 +13,7 @@ namespace cvdmft::blur {
 // For chroma: the curve applies to twice the distance from 128, on both sides alike.
 void apply_lut_centered(Plane plane, std::span<const uint8_t, 257> table);
 
-void apply_lut_rgb(TripletImage image, const Lut& table);
+void apply_lut_rgb(TripletPlane image, const Lut& table);
 
 // The squared distance from the top-left corner.
 void sq_distance_map(PlaneView<double> map);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "blur/imaging/colour.h"
+#include "blur/imaging/colour_sum.h"
 #include "blur/imaging/types.h"
 
 namespace cvdmft::blur {
@@ -14,7 +15,7 @@ constexpr RoiRect box_including(RoiRect box, int x, int y) {
 
 template <typename T, typename Visit>
 void for_each_pixel(PlaneView<T> plane, Visit visit) {
-    for_each_in_box(plane, {0, plane.height - 1, 0, plane.width - 1}, visit);
+    for_each_in_box(plane, whole_plane(plane), visit);
 }
 
 template <typename T, typename Test>
@@ -25,10 +26,6 @@ int count_pixels(PlaneView<T> plane, RoiRect box, Test test) {
 }
 
 inline constexpr auto any_pixel = [](int, int) { return true; };
-
-inline Yuv colour_at(ConstYuvPlanes picture, int x, int y) {
-    return {picture.y.at(x, y), picture.u.at(x, y), picture.v.at(x, y)};
-}
 
 inline void set_colour(YuvPlanes picture, int x, int y, Yuv colour) {
     picture.y.at(x, y) = clamp_to_byte(colour.y);
@@ -50,37 +47,6 @@ inline int colour_distance(Yuv a, Yuv b, int chroma_weight = 1) {
 inline bool differs_less(Yuv a, Yuv b, Yuv limits) {
     const Yuv difference = abs_difference(a, b);
     return difference.y < limits.y && difference.u < limits.u && difference.v < limits.v;
-}
-
-struct ColourSum {
-    void add(Yuv colour) {
-        y += colour.y;
-        u += colour.u;
-        v += colour.v;
-        ++count;
-    }
-
-    // Truncated; zeros if nothing was added.
-    Yuv mean() const {
-        const int divisor = std::max(count, 1);
-        return {static_cast<int>(y / divisor), static_cast<int>(u / divisor), static_cast<int>(v / divisor)};
-    }
-
-    int64_t y = 0;
-    int64_t u = 0;
-    int64_t v = 0;
-    int count = 0;
-};
-
-template <typename Test>
-ColourSum sum_colours(ConstYuvPlanes picture, RoiRect box, Test test) {
-    ColourSum sum;
-    for_each_in_box(picture.y, box, [&](int x, int y) {
-        if (test(x, y)) {
-            sum.add(colour_at(picture, x, y));
-        }
-    });
-    return sum;
 }
 
 }  // namespace cvdmft::blur

@@ -5,6 +5,7 @@
 
 #include "blur/imaging/head_region.h"
 #include "blur/imaging/pixel_loops.h"
+#include "blur/imaging/row_span.h"
 
 namespace cvdmft::blur {
 namespace {
@@ -34,17 +35,17 @@ std::optional<int> farthest_solid(const uint8_t* row, const HeadRegion& head, in
 }
 
 template <typename IsGap>
-std::optional<RowSpan> solid_span(const uint8_t* row, const HeadRegion& head, IsGap is_gap) {
+RowSpan solid_span(const uint8_t* row, const HeadRegion& head, IsGap is_gap) {
     const std::optional<int> left = farthest_solid(row, head, -1, is_gap);
     const std::optional<int> right = farthest_solid(row, head, 1, is_gap);
-    return left && right ? std::optional(RowSpan{*left, *right}) : std::nullopt;
+    return left && right ? RowSpan{*left, *right} : RowSpan{};
 }
 
 }  // namespace
 
 void fill_row_spans(ConstPlane source, Plane destination) {
     for (int y = 0; y < source.height; ++y) {
-        set_span(destination, y, find_row_span(source.row(y), {0, source.width - 1}));
+        fill_span(destination, y, foreground_span(source.row(y), {0, source.width - 1}), kForeground);
     }
 }
 
@@ -58,7 +59,8 @@ void head_row_extend(RoiRect face, Plane mask, Plane source, ConstPlane gate) {
     const HeadRegion head = head_region(face, mask);
     clear_if_face_is_small(source, head);
     for (int y = head.box.top; y <= std::min(face.bottom + head.half_width / 4, head.box.bottom); ++y) {
-        set_span(mask, y, solid_span(mask.row(y), head, [=](int x) { return gate.at(x, y) < kGapLevel; }));
+        const auto is_gap = [=](int x) { return gate.at(x, y) < kGapLevel; };
+        fill_span(mask, y, solid_span(mask.row(y), head, is_gap), kForeground);
     }
 }
 

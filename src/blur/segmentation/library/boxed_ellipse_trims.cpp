@@ -47,7 +47,7 @@ void head_ellipse_blend_trim(Plane mask, MaskBox box, float fraction) {
     int right_reference = head.widest_row().last;
     for (int y = std::max(head.centre_y, 0); y < mask.height; ++y) {
         const RowSpan outline = head.row(y);
-        const RowSpan right = set_span(mask, y, {head.centre_x + 1, mask.width - 1});
+        const RowSpan right = nonzero_span(mask, y, {head.centre_x + 1, mask.width - 1});
         if (right.empty()) {
             return;
         }
@@ -57,7 +57,7 @@ void head_ellipse_blend_trim(Plane mask, MaskBox box, float fraction) {
             right_reference = right.last;
         }
 
-        const RowSpan left = set_span(mask, y, {0, head.centre_x - 1});
+        const RowSpan left = nonzero_span(mask, y, {0, head.centre_x - 1});
         if (left.empty()) {
             return;
         }

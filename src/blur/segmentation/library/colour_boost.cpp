@@ -6,12 +6,12 @@
 namespace cvdmft::blur {
 namespace {
 
-OpenChromaRange range_of(ChromaMatch match) {
+ChromaRange range_of(ChromaMatch match) {
     return {match.u - match.tolerance, match.u + match.tolerance, match.v - match.tolerance, match.v + match.tolerance};
 }
 
 template <typename Test>
-void boost(Plane mask, ConstPlane u, ConstPlane v, OpenChromaRange range, int increment, RoiRect box, Test applies_at) {
+void boost(Plane mask, ConstPlane u, ConstPlane v, ChromaRange range, int increment, RoiRect box, Test applies_at) {
     if (box.top == -1) {
         return;
     }
@@ -29,7 +29,7 @@ void boost_colour_in_box(Plane mask, ConstPlane u, ConstPlane v, ChromaMatch mat
     boost(mask, u, v, range_of(match), increment, box, any_pixel);
 }
 
-void boost_colour_in_circle(Plane mask, ConstPlane u, ConstPlane v, OpenChromaRange range, int increment, RoiRect box) {
+void boost_colour_in_circle(Plane mask, ConstPlane u, ConstPlane v, ChromaRange range, int increment, RoiRect box) {
     boost(mask, u, v, range, increment, box, [disc = HeadDisc(box)](int x, int y) { return disc.contains(x, y); });
 }
 

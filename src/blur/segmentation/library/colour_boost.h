@@ -4,6 +4,7 @@
 
 #include "blur/imaging/scratch.h"
 #include "blur/imaging/types.h"
+#include "blur/segmentation/chroma_window.h"
 
 namespace cvdmft::blur {
 
@@ -14,18 +15,10 @@ struct ChromaMatch {
     int tolerance;
 };
 
-// The chroma strictly between the limits.
-struct OpenChromaRange {
-    int u_low;
-    int u_high;
-    int v_low;
-    int v_high;
-};
-
 void boost_colour_in_box(Plane mask, ConstPlane u, ConstPlane v, ChromaMatch match, int increment, RoiRect box);
 
-// Only inside the circle whose diameter is the longer side of the box.
-void boost_colour_in_circle(Plane mask, ConstPlane u, ConstPlane v, OpenChromaRange range, int increment, RoiRect box);
+// The chroma strictly inside `range`, and only in the circle whose diameter is the longer side of the box.
+void boost_colour_in_circle(Plane mask, ConstPlane u, ConstPlane v, ChromaRange range, int increment, RoiRect box);
 
 // Only within three pixels of what was foreground (251 or more) before the call.
 void boost_colour_near_fg(Plane mask, ConstPlane u, ConstPlane v, ChromaMatch match, int increment, RoiRect box,

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "blur/imaging/packed_image.h"
 #include "blur/imaging/types.h"
-#include "blur/segmentation/triplets.h"
 
 namespace cvdmft::blur {
 

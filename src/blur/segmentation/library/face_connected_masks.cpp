@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
-#include "blur/segmentation/flood_fill.h"
+#include "blur/imaging/primitives.h"
+#include "blur/imaging/row_span.h"
 #include "blur/segmentation/library/outline_zone.h"
-#include "blur/segmentation/row_span.h"
+#include "blur/segmentation/library/region_finder.h"
 
 namespace cvdmft::blur {
 namespace {
@@ -42,21 +42,14 @@ RowSpan run_through(ConstPlane mask, int x, int y) {
 
 void copy_regions_touching(ConstPlane mask, RoiRect seeds, Plane output, Scratch& scratch) {
     ScratchScope scope(scratch);
-    const FloodQueue queue = scope.array<Position>(mask.size());
-    const auto neighbours = [](Position at, auto offer) {
-        offer(at.x - 1, at.y);
-        offer(at.x + 1, at.y);
-        offer(at.x, at.y - 1);
-        offer(at.x, at.y + 1);
-    };
-    const auto claim = [&](Position to) {
-        return is_set(mask, to.x, to.y) && std::exchange(output.at(to.x, to.y), kForeground) != kForeground;
-    };
+    RegionFinder regions(mask.width, mask.height, scope);
+    const auto joins = [mask](int x, int y) { return is_set(mask, x, y); };
     for_each_in_box(mask, seeds, [&](int x, int y) {
-        if (claim({x, y})) {
-            flood({x, y}, queue, neighbours, claim);
+        if (joins(x, y) && regions.is_free(x, y)) {
+            regions.grow({x, y}, Connectivity::four, joins);
         }
     });
+    max_planes(output, regions.taken());
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "blur/imaging/library/pixels.h"
 #include "blur/imaging/packed_image.h"
 #include "blur/imaging/primitives.h"
+#include "blur/imaging/row_span.h"
 #include "blur/segmentation/box_statistics.h"
-#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
 namespace {

@@ -8,13 +8,7 @@ namespace {
 
 // An ellipse without area excludes nothing.
 bool lies_outside(HeadEllipse head, int x, int y) {
-    if (head.half_width == 0 || head.half_height == 0) {
-        return false;
-    }
-    const auto share = [](int offset, int half_axis) {
-        return static_cast<float>(offset * offset) / static_cast<float>(half_axis * half_axis);
-    };
-    return share(x - head.centre_x, head.half_width) + share(y - head.centre_y, head.half_height) > 1.0f;
+    return head.half_width != 0 && head.half_height != 0 && !head.contains(x, y);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <optional>
 #include <span>
 
+#include "blur/imaging/row_span.h"
 #include "blur/segmentation/hair_edge_map.h"
 #include "blur/segmentation/hair_enhance.h"
 #include "blur/segmentation/head_colours.h"
-#include "blur/segmentation/row_span.h"
 
 namespace cvdmft::blur {
 namespace {

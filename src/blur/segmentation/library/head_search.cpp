@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "blur/imaging/integral_image.h"
+#include "blur/imaging/row_span.h"
 #include "blur/segmentation/head_foreground.h"
-#include "blur/segmentation/row_span.h"
 #include "util/trace.h"
 
 namespace cvdmft::blur {

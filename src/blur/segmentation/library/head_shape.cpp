@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "blur/segmentation/row_span.h"
+#include "blur/imaging/row_span.h"
 
 namespace cvdmft::blur {
 namespace {
@@ -58,7 +58,7 @@ void head_shape_mask(RoiRect face, Plane mask) {
     mark_crown(mask, face, head, std::max(face.top - 2 * half_width, 0));
     mark_shoulders(mask, face, half_width);
     for (int y = 0; y < mask.height; ++y) {
-        fill_span(mask, y, set_span(mask, y), kForeground);
+        fill_span(mask, y, nonzero_span(mask, y), kForeground);
     }
 }
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "blur/imaging/row_span.h"
 #include "blur/segmentation/face_regions.h"
 #include "blur/segmentation/head_curve_fit.h"
 #include "blur/segmentation/library/quadratic_fit.h"
 #include "blur/segmentation/poly_fit.h"
-#include "blur/segmentation/row_span.h"
 #include "util/trace.h"
 
 namespace cvdmft::blur {
@@ -95,7 +95,7 @@ int rounded_column_at(const Vector3& parabola, int y, int width) {
 void redraw_left_side(Plane mask, int last_row, int centre) {
     constexpr int kStrayPixels = 8;
     const std::optional<Vector3> side = fit_side(mask, last_row, [mask](int y) {
-        const RowSpan span = set_span(mask, y);
+        const RowSpan span = nonzero_span(mask, y);
         return span.empty() ? std::nullopt : std::optional(span.first);
     });
     for (int y = 0; side && y < mask.height; ++y) {
@@ -165,7 +165,7 @@ void clip_head_sides_quad(Plane mask, MaskBox head) {
     const std::optional<Vector3> left = fit_rises(mask, head.bottom, 0, last_column, kStrayPixels);
     const std::optional<Vector3> right = fit_rises(mask, head.bottom, last_column, 0, kStrayPixels);
     for (int y = 0; y < mask.height; ++y) {
-        if (const RowSpan span = set_span(mask, y); !span.empty()) {
+        if (const RowSpan span = nonzero_span(mask, y); !span.empty()) {
             const RowSpan clipped{clipped_edge(span.first, left, y, -1), clipped_edge(span.last, right, y, 1)};
             fill_span(mask, y, span, kBackground);
             fill_span(mask, y, clipped, kForeground);

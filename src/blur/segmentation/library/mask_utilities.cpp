@@ -29,9 +29,7 @@ int roi_pixel_sum(ConstPlane plane, MaskBox box) {
 PlaneBuffer<uint8_t> dilate_copy(ConstPlane source, int iterations, Scratch& scratch) {
     PlaneBuffer<uint8_t> dilated(source.width, source.height);
     copy_plane(source, dilated);
-    for (int i = 0; i < iterations; ++i) {
-        dilate3x3(dilated, scratch);
-    }
+    dilate(dilated, iterations, scratch);
     return dilated;
 }
 

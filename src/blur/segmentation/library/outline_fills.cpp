@@ -46,7 +46,7 @@ void dump_curve(const point_list& list, YuvPlanes picture) {
         return;
     }
     std::string text = std::to_string(list.n) + '\n';
-    for (const CurvePoint point : list.curve()) {
+    for (const Position point : list.curve()) {
         text += std::to_string(point.x) + ' ' + std::to_string(point.y) + '\n';
     }
     write_text_file("D:\\curve.txt", text);

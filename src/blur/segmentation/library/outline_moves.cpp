@@ -13,14 +13,14 @@
 namespace cvdmft::blur {
 namespace {
 
-int sum_around(ConstPlane plane, CurvePoint centre) {
+int sum_around(ConstPlane plane, Position centre) {
     return sum_in_box(plane, box_around(centre.x, centre.y), [plane](int x, int y) { return plane.at(x, y); });
 }
 
 // How much the two points differ in what lies to their left and to their right.
-int flank_difference(ConstPlane plane, CurvePoint a, CurvePoint b) {
+int flank_difference(ConstPlane plane, Position a, Position b) {
     constexpr int kFlank = 3;
-    const auto beside = [plane](CurvePoint point, int offset) {
+    const auto beside = [plane](Position point, int offset) {
         return plane.at(std::clamp(point.x + offset, 0, plane.width - 1), point.y);
     };
     return std::abs(beside(a, -kFlank) - beside(b, -kFlank)) + std::abs(beside(a, kFlank) - beside(b, kFlank));
@@ -30,13 +30,13 @@ void write_number(const char* path, size_t number) {
     write_text_file(path, std::to_string(number) + '\n');
 }
 
-int best_side_shift(std::span<const CurvePoint> side, ConstPlane mask) {
+int best_side_shift(std::span<const Position> side, ConstPlane mask) {
     constexpr int kMaxShift = 20;
     constexpr ptrdiff_t kChanceHits = 5;
     ptrdiff_t most_hits = kChanceHits;
     int best = 0;
     for (int shift = -kMaxShift; shift <= kMaxShift; ++shift) {
-        const ptrdiff_t hits = std::ranges::count_if(side, [&](CurvePoint point) {
+        const ptrdiff_t hits = std::ranges::count_if(side, [&](Position point) {
             return mask.contains(point.x + shift, point.y) && mask.at(point.x + shift, point.y) == kForeground;
         });
         if (hits > most_hits) {
@@ -47,8 +47,8 @@ int best_side_shift(std::span<const CurvePoint> side, ConstPlane mask) {
     return best;
 }
 
-void shift_points(std::span<CurvePoint> points, int shift, int width) {
-    for (CurvePoint& point : points) {
+void shift_points(std::span<Position> points, int shift, int width) {
+    for (Position& point : points) {
         point.x = ClipInt(point.x + shift, width - 1, 0);
     }
 }
@@ -59,12 +59,12 @@ void smooth_curve_horizontal(point_list& list, ConstPlane edges_a, ConstPlane ed
                              ConstPlane wide_edges, Scratch& scratch) {
     constexpr int kMaxIterations = 10;
     static constexpr ContourMoves kMoves{{{0, 0}, {-1, 0}, {-2, 0}, {-3, 0}, {-4, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}};
-    const auto place_cost = [=](size_t, CurvePoint place) {
+    const auto place_cost = [=](size_t, Position place) {
         return edges_a.contains(place.x, place.y)
                    ? -(edges_a.at(place.x, place.y) + edges_b.at(place.x, place.y) + sum_around(wide_edges, place))
                    : kForbidden;
     };
-    const auto pair_cost = [=](CurvePoint a, CurvePoint b) {
+    const auto pair_cost = [=](Position a, Position b) {
         return squared_distance(a, b) / 4 + flank_difference(picture.y, a, b) / 16 +
                flank_difference(picture.u, a, b) / 4 + flank_difference(picture.v, a, b) / 4;
     };
@@ -81,11 +81,11 @@ void smooth_curve_horizontal(point_list& list, ConstPlane edges_a, ConstPlane ed
 void smooth_curve_vertical(point_list& list, ConstYuvPlanes edges, Scratch& scratch) {
     constexpr int kIterations = 30;
     static constexpr ContourMoves kMoves{{{0, -4}, {0, -3}, {0, -2}, {0, -1}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}};
-    const auto place_cost = [=](size_t, CurvePoint place) {
+    const auto place_cost = [=](size_t, Position place) {
         return edges.y.contains(place.x, place.y) ? -colour_edge_strength(edges, place.x, place.y) : kForbidden;
     };
     // Only points on the plane are paired, so the point between them is on it too.
-    const auto pair_cost = [=](CurvePoint a, CurvePoint b) {
+    const auto pair_cost = [=](Position a, Position b) {
         return squared_distance(a, b) / 4 - colour_edge_strength(edges, (a.x + b.x) / 2, (a.y + b.y) / 2);
     };
     for (int iteration = 0; iteration < kIterations && list.n > 0; ++iteration) {
@@ -101,8 +101,8 @@ void snap_curve_sides(point_list& list, ConstPlane mask, Scratch& scratch) {
     const auto part = [&](int first, int count) {
         return list.curve().subspan(static_cast<size_t>(first), static_cast<size_t>(count));
     };
-    const std::span<CurvePoint> left = part(0, list.n_left);
-    const std::span<CurvePoint> right = part(list.n_left + list.n_top, list.n_right);
+    const std::span<Position> left = part(0, list.n_left);
+    const std::span<Position> right = part(list.n_left + list.n_top, list.n_right);
     const int left_shift = best_side_shift(left, mask);
     const int right_shift = best_side_shift(right, mask);
     shift_points(left, left_shift, mask.width);

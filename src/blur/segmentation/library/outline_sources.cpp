@@ -12,15 +12,15 @@ namespace {
 
 constexpr int kDenseTopPoints = 20;
 
-CurvePoint onto_plane(CurvePoint point, int width, int height) {
+Position onto_plane(Position point, int width, int height) {
     return {ClipInt(point.x, width - 1, 0), ClipInt(point.y, height - 1, 0)};
 }
 
 // The first maximum on the way along a row or a column.
-CurvePoint strongest_edge(ConstPlane edges, CurvePoint from, CurvePoint to) {
-    CurvePoint point = onto_plane(from, edges.width, edges.height);
-    const CurvePoint end = onto_plane(to, edges.width, edges.height);
-    CurvePoint strongest = point;
+Position strongest_edge(ConstPlane edges, Position from, Position to) {
+    Position point = onto_plane(from, edges.width, edges.height);
+    const Position end = onto_plane(to, edges.width, edges.height);
+    Position strongest = point;
     while (point != end) {
         point = {point.x + ClipInt(end.x - point.x, 1, -1), point.y + ClipInt(end.y - point.y, 1, -1)};
         if (edges.at(point.x, point.y) > edges.at(strongest.x, strongest.y)) {
@@ -30,16 +30,16 @@ CurvePoint strongest_edge(ConstPlane edges, CurvePoint from, CurvePoint to) {
     return strongest;
 }
 
-CurvePoint left_side_edge(ConstPlane edges, RoiRect roi, int y) {
+Position left_side_edge(ConstPlane edges, RoiRect roi, int y) {
     return strongest_edge(edges, {roi.left - outline_reach(roi), y}, {roi.left + outline_reach(roi), y});
 }
 
-CurvePoint right_side_edge(ConstPlane edges, RoiRect roi, int y) {
+Position right_side_edge(ConstPlane edges, RoiRect roi, int y) {
     return strongest_edge(edges, {roi.right + outline_reach(roi), y}, {roi.right - outline_reach(roi), y});
 }
 
 // (0, 0) where there are no edges.
-CurvePoint edge_centroid(ConstYuvPlanes edges, RoiRect box) {
+Position edge_centroid(ConstYuvPlanes edges, RoiRect box) {
     const RoiRect area = clip_to_plane(box, edges.y);
     int64_t total = 0;
     int64_t sum_x = 0;
@@ -52,7 +52,7 @@ CurvePoint edge_centroid(ConstYuvPlanes edges, RoiRect box) {
             sum_y += weight * y;
         }
     }
-    return total == 0 ? CurvePoint{} : CurvePoint{static_cast<int>(sum_x / total), static_cast<int>(sum_y / total)};
+    return total == 0 ? Position{} : Position{static_cast<int>(sum_x / total), static_cast<int>(sum_y / total)};
 }
 
 }  // namespace
@@ -84,8 +84,8 @@ void circle_points(point_list& list, int width, int height, RoiRect roi) {
     list.points.resize(std::max(list.points.size(), kCount));
     for (size_t i = 0; i < kCount; ++i) {
         const double angle = static_cast<double>(i) * kHalfTurn / (kCount / 2);
-        const CurvePoint point{static_cast<int>(std::cos(angle) * face_width(roi) + face_centre_column(roi)),
-                               static_cast<int>(std::sin(angle) * face_width(roi) + face_centre_row(roi))};
+        const Position point{static_cast<int>(std::cos(angle) * face_width(roi) + face_centre_column(roi)),
+                             static_cast<int>(std::sin(angle) * face_width(roi) + face_centre_row(roi))};
         list.points[i] = onto_plane(point, width, height);
     }
 }
@@ -133,10 +133,10 @@ void top_gap_centroids(point_list& outline, point_list& centroids, ConstYuvPlane
         outline.n = 0;
     }
     for (int i = outline.n_left + 1; i < std::min(outline.n_left + outline.n_top, outline.n); ++i) {
-        const CurvePoint from = outline.points[static_cast<size_t>(i - 1)];
-        const CurvePoint to = outline.points[static_cast<size_t>(i)];
+        const Position from = outline.points[static_cast<size_t>(i - 1)];
+        const Position to = outline.points[static_cast<size_t>(i)];
         const RoiRect gap{.top = roi.top - 3 * face_half_width(roi), .bottom = to.y - 1, .left = from.x, .right = to.x};
-        if (const CurvePoint centroid = edge_centroid(edges, gap); centroid != CurvePoint{}) {
+        if (const Position centroid = edge_centroid(edges, gap); centroid != Position{}) {
             centroids.append(centroid);
         }
     }

@@ -5,7 +5,7 @@
 #include "blur/imaging/library/picture_filters.h"
 #include "blur/imaging/library/pixels.h"
 #include "blur/imaging/packed_image.h"
-#include "blur/segmentation/row_span.h"
+#include "blur/imaging/row_span.h"
 #include "util/trace.h"
 
 namespace cvdmft::blur {

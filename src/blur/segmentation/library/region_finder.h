@@ -45,7 +45,7 @@ public:
         m_taken.at(seed.x, seed.y) = kForeground;
         const int size = connectivity == Connectivity::four    ? flood(seed, m_queue, four_sides, claim)
                          : connectivity == Connectivity::eight ? flood_8(m_taken, seed, m_queue, claim)
-                                                               : flood_4(m_taken, seed, m_queue, claim);
+                                                               : flood_4_inner(m_taken, seed, m_queue, claim);
         return m_queue.first(static_cast<size_t>(size));
     }
 

@@ -70,8 +70,8 @@ int flood_label_8(ConstPlane mask, Labels labels, FloodQueue queue, uint32_t lab
 void flood_map_region(ConstPlane map, Labels labels, uint32_t label, Position seed, Scratch& scratch) {
     ScratchScope scope(scratch);
     labels.at(seed.x, seed.y) = label;
-    flood_4(map, seed, scope.array<Position>(map.size()),
-            [=](Position to) { return map.at(to.x, to.y) >= kMinMapValue && claim_label(labels, to, label); });
+    flood_4_inner(map, seed, scope.array<Position>(map.size()),
+                  [=](Position to) { return map.at(to.x, to.y) >= kMinMapValue && claim_label(labels, to, label); });
 }
 
 void grow_mask_in_box(Plane mask, ConstPlane map, RoiRect box, int flag, Scratch& scratch) {

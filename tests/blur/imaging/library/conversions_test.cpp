@@ -10,8 +10,8 @@ namespace {
 
 using namespace test;
 
-TripletImage AsTriplets(Image& bytes) {
-    return {bytes.view().data, bytes.view().width / 3, bytes.view().height};
+TripletPlane AsTriplets(Image& bytes) {
+    return {reinterpret_cast<Triplet*>(bytes.view().data), bytes.view().width / 3, bytes.view().height};
 }
 
 // Red beside blue: catches a swapped byte order, and chroma that is averaged or taken from the wrong pixel.

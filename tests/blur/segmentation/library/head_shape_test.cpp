@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "blur/segmentation/row_span.h"
+#include "blur/imaging/row_span.h"
 #include "support/planes.h"
 
 namespace cvdmft::blur {
@@ -18,11 +18,11 @@ TEST(HeadShape, HasACrownBulgingSidesAndRoundedShoulders) {
     } rows[] = {{20, 155, 165},  {27, 140, 180}, {74, 120, 200}, {100, 126, 194},
                 {101, 114, 206}, {130, 88, 232}, {179, 80, 240}};
     for (const auto [y, first, last] : rows) {
-        const RowSpan span = set_span(mask, y);
+        const RowSpan span = nonzero_span(mask, y);
         EXPECT_EQ(std::pair(span.first, span.last), std::pair(first, last)) << y;
         EXPECT_EQ(std::count(mask.view().row(y), mask.view().row(y + 1), 255), span.length());
     }
-    EXPECT_TRUE(set_span(mask, 19).empty());
+    EXPECT_TRUE(nonzero_span(mask, 19).empty());
 }
 
 TEST(HeadShape, AnyBoxIsSafeAndANarrowOneGivesNothing) {

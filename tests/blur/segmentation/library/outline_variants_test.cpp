@@ -82,6 +82,22 @@ TEST(OutlineMoves, OneAxisContoursMoveEveryPointOntoTheEdge) {
     EXPECT_EQ(PointsOf(top), (Points{{0, 5}, {10, 5}, {20, 5}}));
 }
 
+// The lower point has a patch of colour to its left. Catches a flank at the wrong distance or with the wrong weight.
+TEST(OutlineMoves, HorizontalContourSeeksEqualFlanks) {
+    const test::TemporaryFolder folder;
+    const Image no_edges(100, 2);
+    Scratch scratch;
+    for (const auto& [channel, least_step] : {std::pair(&Picture::y, 16), {&Picture::u, 4}, {&Picture::v, 4}}) {
+        for (const int step : {least_step - 1, least_step}) {
+            Picture picture = FlatPicture(100, 2, 0, 0, 0);
+            picture.*channel = BoxMask(100, 2, {{1, 1, 0, 49}}, static_cast<uint8_t>(step));
+            point_list side = ListOf({{50, 0}, {50, 1}});
+            smooth_curve_horizontal(side, no_edges, no_edges, picture.planes(), no_edges, scratch);
+            EXPECT_EQ(PointsOf(side), (step < least_step ? Points{{50, 0}, {50, 1}} : Points{{52, 0}, {53, 1}}));
+        }
+    }
+}
+
 TEST(OutlineMoves, SidesSnapOnlyWhenTheOutlineIsMostlyOnTheMask) {
     const auto arch = [](int left, int top, int right) {
         Points points(13, {top, 10});

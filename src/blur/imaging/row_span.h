@@ -10,7 +10,7 @@
 namespace cvdmft::blur {
 
 // From the first to the last non-zero pixel among `columns` of row `y`.
-inline RowSpan set_span(ConstPlane mask, int y, RowSpan columns) {
+inline RowSpan nonzero_span(ConstPlane mask, int y, RowSpan columns) {
     constexpr int kWord = sizeof(uint64_t);
     const uint8_t* const row = mask.row(y);
     const auto word_is_zero = [row](int x) {
@@ -29,8 +29,8 @@ inline RowSpan set_span(ConstPlane mask, int y, RowSpan columns) {
     return span.empty() ? RowSpan{} : span;
 }
 
-inline RowSpan set_span(ConstPlane mask, int y) {
-    return set_span(mask, y, {0, mask.width - 1});
+inline RowSpan nonzero_span(ConstPlane mask, int y) {
+    return nonzero_span(mask, y, {0, mask.width - 1});
 }
 
 // Fills the part of `span` that lies on the plane.
