@@ -29,8 +29,8 @@ TEST(HeadSkinFill, RampsFromTheCentreAndSetsTheHeadsOwnColour) {
     };
     const Case cases[] = {
         {20, 16, 180, 128, 150, 0, 200},    // at the ramp's radius
-        {14, 18, 180, 128, 150, 0, 120},    // step 40
-        {15, 14, 180, 128, 150, 0, 50},     // step 61
+        {14, 18, 180, 128, 150, 0, 120},    // 40/64 of the way out
+        {15, 14, 180, 128, 150, 0, 50},     // 61/64 of the way out
         {20, 12, 100, 128, 150, 0, 0},      // on the rim
         {14, 18, 180, 128, 150, 130, 130},  // never lowered
         {14, 18, 125, 130, 148, 0, 255},    // just the mean colour
