@@ -1,14 +1,41 @@
 #include "blur/blur_algorithm.h"
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
+#include "host/patch.h"
+#include "support/temporary_folder.h"
 #include "support/unit_test.h"
 
 namespace cvdmft::test {
 namespace {
 
 constexpr UsbId kCamera{0xF00D, 0x0031};
+
+// Test processes share one drive C:, so the system's reader is sent to a tuning file of this test's own.
+class TuningFile {
+public:
+    TuningFile() { REPLACE_IMPORT(GetModuleHandleW(nullptr), GetPrivateProfileIntW, Read); }
+    ~TuningFile() { REPLACE_IMPORT(GetModuleHandleW(nullptr), GetPrivateProfileIntW, SystemReader()); }
+
+    void Write(const char* text) const { std::ofstream(kName) << text; }
+
+private:
+    static constexpr char kName[] = "tuning.ini";
+
+    static decltype(&GetPrivateProfileIntW) SystemReader() {
+        return SYSTEM_FUNCTION("kernel32", GetPrivateProfileIntW);
+    }
+
+    static UINT WINAPI Read(const wchar_t* section, const wchar_t* key, int fallback, const wchar_t* file) {
+        EXPECT_STREQ(file, L"C:\\DMFT_config.ini") << key;
+        return SystemReader()(section, key, fallback, std::filesystem::absolute(kName).c_str());
+    }
+
+    TemporaryFolder m_folder;
+};
 
 class BlurAlgorithmTest : public UnitTest {
 protected:
@@ -54,6 +81,29 @@ TEST_F(BlurAlgorithmTest, DeviceDataChoosesTheTuningVariant) {
         EXPECT_TRUE(trace.Has(reader)) << product;
     }
     EXPECT_EQ(StoredMode(), std::nullopt);
+}
+
+// Catches a file that is not read, a lost sign, and an edit that takes effect too early or too late.
+TEST_F(BlurAlgorithmTest, ReadsTheTuningFileForEachStreamAndAFewKeysForEachFrame) {
+    const TuningFile file;
+    CBlurAlgorithm algorithm(key, kCamera, {});
+    file.Write("[DMFT]\nCOMIC_MODE = 1\n[ALGORITHM]\nSKETCH_MODE = 1\nOTSU_OFFSET = -7\n");
+    algorithm.ChangeMediaType(320, 180);
+    EXPECT_EQ(algorithm.GetBlurControlData(), 2u) << "SKETCH_MODE stands in the wrong section";
+    std::vector<uint8_t> darkness(frame.size(), 0);
+    EXPECT_TRUE(algorithm.DoBgBlur(darkness.data(), 320, 180, blur::kIrFrame, 0, false, {}));
+    EXPECT_TRUE(trace.Has("<BINARIZATION> TH : -7\n"));
+
+    file.Write("[DMFT]\nSKETCH_MODE = 1\n[ALGORITHM]\nIR_DEBUG = 1\n");
+    EXPECT_FALSE(algorithm.DoBgBlur(frame.data(), 320, 180, blur::kColourFrame, 0, false, {}));
+    EXPECT_THAT(frame, testing::Each(testing::AnyOf(0, 128))) << "the dark IR picture, in grey";
+    EXPECT_EQ(algorithm.GetBlurControlData(), 2u);
+    algorithm.ChangeMediaType(320, 180);
+    EXPECT_EQ(algorithm.GetBlurControlData(), 3u);
+
+    algorithm.SetBlurControlData(1);
+    algorithm.ChangeMediaType(320, 180);
+    EXPECT_EQ(algorithm.GetBlurControlData(), 1u) << "the user's choice overrides the file";
 }
 
 // Catches edges that are swapped on the way in, and a face that is used although its region is not valid.
