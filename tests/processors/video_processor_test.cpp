@@ -39,9 +39,11 @@ protected:
     ComPtr<IMFSample> PitchedSample() {
         ComPtr<IMFMediaBuffer> buffer;
         MFCreate2DMediaBuffer(kType.size.width, kType.size.height, MFVideoFormat_YUY2.Data1, FALSE, buffer.Put());
-        Query<IMF2DBuffer>(buffer.Get())->ContiguousCopyFrom(m_frame.bytes.data(), kType.size.Yuy2Length());
         buffer->SetCurrentLength(kType.size.Yuy2Length());
-        EXPECT_GT(Buffer2DLock(buffer.Get()).Pitch(), kType.size.width * 2);
+        const Buffer2DLock rows(buffer.Get());
+        const int rowLength = kType.size.width * 2;
+        EXPECT_GT(rows.Pitch(), rowLength);
+        MFCopyImage(rows.FirstRow(), rows.Pitch(), m_frame.bytes.data(), rowLength, rowLength, kType.size.height);
         ComPtr<IMFSample> sample = MakeSample(m_frame);
         ReplaceBuffers(*sample, buffer.Get());
         return sample;
