@@ -1,5 +1,7 @@
 #include "processors/vp_auto_flicker.h"
 
+#include <utility>
+
 #include "processors/scope_timer.h"
 #include "util/trace.h"
 
@@ -16,7 +18,9 @@ void VP_AutoFlicker::OnPropertyChange(const PropertyChange& change) {
 bool VP_AutoFlicker::GetEnableProcess() {
     bool refresh = false;
     const bool requested = m_transform.TakeFlickerFlags(false, &refresh);
-    if (requested && refresh) {
+    // A run that was broken off knows nothing of the settings that the camera has had since.
+    const bool resumed = !std::exchange(m_wasRequested, requested);
+    if (requested && (refresh || resumed)) {
         DbgPrint("<DMFMT> Refresh Auto-flicker context.\n");
         m_context = AutoDetectFlickInit();
     }

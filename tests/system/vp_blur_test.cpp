@@ -26,11 +26,11 @@ protected:
         return output;
     }
 
-    // The engine finds the person once the face thread has found the face, which takes its own time.
+    // The face thread takes its own time to find the face, and the effect fades in over 32 frames.
     Frame FilmUntilSettled() {
         trace.Clear();
         EXPECT_TRUE(Eventually([&] { return Film(1), trace.Has("m_bRoiValid = 1 before"); }));
-        return Film(20);
+        return Film(32);
     }
 
     struct Change {

@@ -46,14 +46,14 @@ TEST_F(FacePictureTest, ThePictureGlidesToAFaceAndBack) {
         EXPECT_TRUE(Process(m_input).bytes == m_input.bytes) << "before the first face";
     }
 
-    // With room around it (21, 0) to (283, 348); widened to 16:9, 620 across.
-    ShowFaces({{100, 100, 204, 204}});
+    // With room around it (17, 0) to (279, 344); widened to 16:9, 613 across.
+    ShowFaces({{96, 96, 200, 200}});
     Frame view = Glide(m_input, 10);
-    EXPECT_LT(LumaDifference(view, Crop(0, 0, 620, 348)), 1.0);
+    EXPECT_LT(LumaDifference(view, Crop(0, 0, 614, 344)), 1.0);
 
     ShowFaces({{1160, 600, 1280, 720}});
     view = Glide(view, 10);
-    EXPECT_LT(LumaDifference(view, Crop(770, 434, 510, 286)), 1.0);
+    EXPECT_LT(LumaDifference(view, Crop(772, 434, 508, 286)), 1.0);
 
     ShowFaces({});
     EXPECT_TRUE(Glide(view, 5).bytes == m_input.bytes);

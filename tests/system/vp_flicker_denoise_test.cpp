@@ -88,13 +88,15 @@ protected:
     // What is left of the noise in the last of these frames of a still scene; 1 is all of it.
     double NoiseLeftAfter(int frames) {
         const VideoType type = server().InputType();
-        Frame input;
+        const Frame clean = PaintedFrame(type, Landscape);
+        Frame input = clean;
         Frame output;
         for (int index = 0; index < frames; ++index) {
-            input = PaintedFrame(type, [&](int x, int y) { return Landscape(x, y) + m_random() % 9 - 4; });
+            for (size_t luma = 0; luma < clean.bytes.size(); luma += 2) {
+                input.bytes[luma] = static_cast<uint8_t>(clean.bytes[luma] + m_random() % 9 - 4);
+            }
             output = Process(input);
         }
-        const Frame clean = PaintedFrame(type, Landscape);
         return LumaDifference(output, clean) / LumaDifference(input, clean);
     }
 

@@ -52,8 +52,8 @@ protected:
         }
         const ByteString luma = Convert(frame, FormatCode::L8).bytes;
         ASSERT_EQ(luma.size(), frame.type.size.Pixels());
-        EXPECT_THAT(std::span(luma).first(luma.size() / 4), testing::Each(testing::Le(45)));
-        EXPECT_THAT(std::span(luma).last(luma.size() / 4), testing::Each(testing::Le(45)));
+        EXPECT_LE(std::ranges::max(std::span(luma).first(luma.size() / 4)), 45);
+        EXPECT_LE(std::ranges::max(std::span(luma).last(luma.size() / 4)), 45);
         EXPECT_GT(std::ranges::count_if(luma, [](uint8_t value) { return value > 180; }), width * height / 50);
     }
 
