@@ -82,8 +82,9 @@ ComPtr<IMFAttributes> MakeCaptureMetadata(uint32_t illumination) {
 
 // As a client does, leaves out the gaps of a buffer that tells its pitch.
 ByteString ReadBytes(IMFMediaBuffer* buffer, const VideoType& type) {
-    const int rowLength = type.size.width * 2;
-    if (const Buffer2DLock rows(buffer); rows && type.format == FormatCode::YUY2 && rows.Pitch() > rowLength) {
+    const bool hasOnePlane = type.format == FormatCode::YUY2 || type.format == FormatCode::RGB24;
+    const int rowLength = type.size.width * Lookup(type.format).bitsPerPixel / 8;
+    if (const Buffer2DLock rows(buffer); rows && hasOnePlane && rows.Pitch() > rowLength) {
         ByteString bytes(FrameLength(type));
         MFCopyImage(bytes.data(), rowLength, rows.FirstRow(), rows.Pitch(), rowLength, type.size.height);
         return bytes;

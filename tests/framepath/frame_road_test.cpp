@@ -59,7 +59,6 @@ Frame ReadUpright(IMFSample& sample, const VideoType& type) {
     if (type.format == FormatCode::RGB24) {
         const Buffer2DLock rows(FirstBufferOf(sample).Get());
         const int rowLength = type.size.width * 3;
-        frame.bytes.resize(FrameLength(type));
         MFCopyImage(&frame.bytes.back() + 1 - rowLength, -rowLength, rows.FirstRow(), rows.Pitch(), rowLength,
                     type.size.height);
     }
