@@ -58,12 +58,12 @@ int Camera::References() const {
 }
 
 CameraState Camera::State() const {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     return m_state;
 }
 
 void Camera::Edit(const std::function<void(CameraState&)>& change) {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     change(m_state);
 }
 
@@ -83,12 +83,12 @@ void Camera::Fail(RequestFilter filter, HRESULT result, Occasions occasions) {
 }
 
 void Camera::Intercept(RequestFilter filter, Interceptor interceptor, Occasions occasions) {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     m_rules.push_back({std::move(filter), std::move(interceptor), occasions});
 }
 
 void Camera::Mend() {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     m_rules.clear();
 }
 
@@ -122,12 +122,12 @@ HRESULT Camera::Serve(Request request, const std::function<HRESULT()>& answer, c
 }
 
 HRESULT Camera::AnswerProperty(const KsRequest& request) {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     return host::AnswerProperty(m_state, request, m_chipWrites);
 }
 
 Camera::Interceptor Camera::InterceptorFor(const Request& request) {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     for (auto& [filter, interceptor, occasions] : m_rules) {
         if (occasions.count > 0 && filter(request) && occasions.skip-- <= 0) {
             --occasions.count;

@@ -117,7 +117,7 @@ private:
     Journal<Request> m_requests;
     Journal<ChipWrite> m_chipWrites;
 
-    mutable std::mutex m_mutex;  // Guards the two below.
+    mutable Monitor m_monitor;  // Guards the two below.
     CameraState m_state;
     std::vector<Rule> m_rules;
 };

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/check.h"
+#include "host/monitor.h"
 #include "host/slot_object.h"
 #include "host/stand_ins.h"
 #include "platform/winrt.h"
@@ -31,7 +32,7 @@ std::atomic<DetectorMode> g_mode;
 std::atomic<int> g_searches;
 std::atomic<int> g_cancelledSearches;
 
-std::mutex g_searchMutex;
+Monitor g_searchMutex;
 FaceSearch g_latestSearch;
 
 HRESULT Give(const Object& object, SlotObject** out) {

@@ -86,7 +86,7 @@ ComPtr<IMFMediaType> FrameServer::FindOutputType(const VideoType& type, DWORD st
 }
 
 VideoType FrameServer::InputType(DWORD stream) const {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     return m_inputTypes.contains(stream) ? Describe(m_inputTypes.at(stream).Get()) : VideoType{};
 }
 
@@ -143,21 +143,21 @@ std::optional<Delivery> FrameServer::SendSample(ComPtr<IMFSample> sample, DWORD 
 }
 
 HRESULT FrameServer::Feed(ComPtr<IMFSample> sample, DWORD stream) {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_monitor);
     m_fedAt = std::chrono::steady_clock::now();
     lock.unlock();
     return m_transform->ProcessInput(stream, sample.Detach(), 0);
 }
 
 void FrameServer::Settle() {
-    std::unique_lock lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     if (SUCCEEDED(m_generator->QueueEvent(MEExtendedType, kMarkEvent, S_OK, nullptr))) {
-        m_progress.wait(lock, [this, mark = ++m_marksSent] { return m_marksSeen >= mark || m_eventsEnded; });
+        m_monitor.WaitUntil([this, mark = ++m_marksSent] { return m_marksSeen >= mark || m_eventsEnded; });
     }
 }
 
 std::optional<Delivery> FrameServer::Take(DWORD stream) {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     auto& output = m_output[stream];
     if (output.empty()) {
         return std::nullopt;
@@ -184,17 +184,17 @@ void FrameServer::TakeEvents() {
         } else if (event.type == METransformHaveOutput && collectsOutput) {
             CollectOutput();
         }
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_monitor);
         if (event.extendedType == kMarkEvent) {
             ++m_marksSeen;
         } else {
             m_events.Add(event);
         }
-        m_progress.notify_all();
+        m_monitor.WakeAll();
     }
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     m_eventsEnded = true;
-    m_progress.notify_all();
+    m_monitor.WakeAll();
 }
 
 // Where the transform prefers no type, the camera keeps the one that it has.
@@ -202,7 +202,7 @@ void FrameServer::AnswerStateChange(ServerEvent& event) {
     const DWORD stream = event.stream.value_or(0);
     ComPtr<IMFMediaType> type;
     m_transform->GetInputStreamPreferredState(stream, &event.preferredState, type.Put());
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_monitor);
     if (type) {
         event.preferredType = Describe(type.Get());
         m_inputTypes[stream] = type;
@@ -224,7 +224,7 @@ void FrameServer::CollectOutput() {
     m_transform->ProcessOutput(0, static_cast<DWORD>(buffers.size()), buffers.data(), &status);
     const auto now = std::chrono::steady_clock::now();
 
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     for (const MFT_OUTPUT_DATA_BUFFER& buffer : buffers) {
         if (buffer.pSample) {
             m_output[buffer.dwStreamID].push_back({ComPtr<IMFSample>::Adopt(buffer.pSample), now - m_fedAt});

@@ -98,8 +98,7 @@ private:
     std::chrono::duration<double, std::milli> m_lastLatency{};
     bool m_afterIrFrame = false;
 
-    mutable std::mutex m_mutex;  // Guards the members below.
-    std::condition_variable m_progress;
+    mutable Monitor m_monitor;  // Guards the members below.
     std::map<DWORD, ComPtr<IMFMediaType>> m_inputTypes;
     std::map<DWORD, std::deque<Delivery>> m_output;
     std::chrono::steady_clock::time_point m_fedAt;

@@ -8,6 +8,7 @@
 #include "host/direct3d_stand_ins.h"
 #include "host/face_stand_ins.h"
 #include "host/media_type_stand_ins.h"
+#include "host/monitor.h"
 #include "host/patch.h"
 #include "host/system_calls.h"
 
@@ -18,7 +19,7 @@ std::atomic<bool> g_onMains;
 std::atomic<BYTE> g_batteryPercent;
 std::atomic<DWORD> g_windowsBuild;
 
-std::mutex g_viewMutex;
+Monitor g_viewMutex;
 View g_view;
 
 BOOL WINAPI PowerStatus(SYSTEM_POWER_STATUS* status) {

@@ -111,12 +111,12 @@ bool TraceLog::WaitFor(std::string_view text, int count) const {
 }
 
 void TraceLog::Listen(Listener listener) {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_monitor);
     m_listener = std::move(listener);
 }
 
 void TraceLog::Receive(std::string line) {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_monitor);
     const Listener listener = m_listener;
     lock.unlock();
     m_lines.Add(line);

@@ -38,7 +38,7 @@ public:
 
 private:
     Journal<std::string> m_lines;
-    std::mutex m_mutex;  // Guards the listener.
+    Monitor m_monitor;  // Guards the listener.
     Listener m_listener;
 };
 

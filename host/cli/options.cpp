@@ -21,6 +21,10 @@ int ParseNumber(const std::string& text, int minimum, const std::string& offered
     return number;
 }
 
+std::filesystem::path PathOf(const std::string& text) {
+    return std::u8string(text.begin(), text.end());
+}
+
 VideoType ParseType(const std::string& text) {
     const auto type = ParseVideoType(text);
     if (!type) {
@@ -57,10 +61,10 @@ const Option kOptions[] = {
     {"--camera", "NAME", [](Options& to, const std::string& text) { to.camera = text; }},
     {"--type", "FORMAT:WxH", [](Options& to, const std::string& text) { to.type = ParseType(text); }},
     {"--frames", "N", [](Options& to, const std::string& text) { to.frames = ParseNumber(text, 1, "1 or more"); }},
-    {"--output", "FILE", [](Options& to, const std::string& text) { to.output = text; }},
+    {"--output", "FILE", [](Options& to, const std::string& text) { to.output = PathOf(text); }},
     {"--source", "FORMAT:WxH", [](Options& to, const std::string& text) { to.source = ParseType(text); }},
-    {"--input", "FILE", [](Options& to, const std::string& text) { to.inputs.emplace_back(text); }},
-    {"--ir-input", "FILE", [](Options& to, const std::string& text) { to.irInput = text; }},
+    {"--input", "FILE", [](Options& to, const std::string& text) { to.inputs.push_back(PathOf(text)); }},
+    {"--ir-input", "FILE", [](Options& to, const std::string& text) { to.irInput = PathOf(text); }},
     {"--face", "X,Y,W,H", [](Options& to, const std::string& text) { to.face = ParseFace(text); }},
     {"--set", "CONTROL=VALUE", [](Options& to, const std::string& text) { to.settings.push_back(ParseSetting(text)); }},
     {"--realtime", "", [](Options& to, const std::string&) { to.realtime = true; }},

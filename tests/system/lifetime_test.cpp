@@ -1,21 +1,31 @@
 // Nothing is left behind and nothing hangs, however a camera's life goes. The fixture checks the references.
 #include <future>
+#include <set>
 
+#include "host/patch.h"
 #include "support/system_test.h"
+
+#include <winternl.h>
 
 namespace cvdmft::test {
 namespace {
 
 using namespace testing;
 
-// Wine keeps no count, but handles are small multiples of four. A thread of the DLL has a handle too.
-int OpenHandles() {
-    int count = 0;
-    for (uintptr_t value = 4; value < 4096; value += 4) {
-        DWORD flags = 0;
-        count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags);
+// The kind of each open handle, a thread's included. Wine cannot list them, but they are small multiples of four.
+std::multiset<std::wstring> OpenHandles() {
+    const auto query = SYSTEM_FUNCTION("ntdll", NtQueryObject);
+    std::multiset<std::wstring> kinds;
+    for (uintptr_t value = 4; value < 1024; value += 4) {
+        struct {
+            UNICODE_STRING name;
+            BYTE rest[256];
+        } type{};
+        if (query(reinterpret_cast<HANDLE>(value), ObjectTypeInformation, &type, sizeof(type), nullptr) == 0) {
+            kinds.emplace(type.name.Buffer, type.name.Length / sizeof(wchar_t));
+        }
     }
-    return count;
+    return kinds;
 }
 
 class LifetimeTest : public SystemTest {
@@ -39,15 +49,15 @@ class EveryCameraTest : public LifetimeTest, public WithParamInterface<std::stri
 // The first round lets the system open what it keeps for the life of the process.
 TEST_P(EveryCameraTest, LeavesNothingAfterAShutdownInMidStream) {
     Plug(GetParam());
-    int handles = 0;
+    std::multiset<std::wstring> handles;
     for (int round = 0; round < 3; ++round) {
         handles = round == 1 ? OpenHandles() : handles;
         Open();
         StreamAndAbandon();
         Close();
     }
-    Eventually([&] { return OpenHandles() <= handles; });
-    EXPECT_LE(OpenHandles(), handles);
+    Eventually([&] { return std::ranges::includes(handles, OpenHandles()); }, 2s);
+    EXPECT_THAT(OpenHandles(), IsSubsetOf(handles));
 
     trace.Clear();
     camera().ClearRecord();

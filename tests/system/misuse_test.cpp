@@ -72,6 +72,7 @@ TEST_F(MisuseTest, NullArgumentsAreRefused) {
          CALL(t.GetOutputStreamAttributes(0, nullptr)),
          CALL(t.GetInputStreamState(0, nullptr)),
          CALL(t.GetOutputStreamState(0, nullptr)),
+         CALL(t.ProcessInput(0, nullptr, 0)),
          CALL(t.ProcessOutput(0, 1, nullptr, &number)),
          CALL(t.ProcessOutput(0, 1, &buffer, nullptr)),
          CALL(Query<IMFTransform>(&t)->GetAttributes(nullptr)),
@@ -84,7 +85,6 @@ TEST_F(MisuseTest, NullArgumentsAreRefused) {
          CALL(controls().KsMethod(nullptr, 0, nullptr, 0, &number)),
          CALL(controls().KsEvent(nullptr, 0, nullptr, 0, &number))},
         ExpectFailure);
-    EXPECT_EQ(t.ProcessInput(0, nullptr, 0), S_OK);
     ExpectStillStreaming();
 }
 

@@ -159,7 +159,7 @@ TEST_F(ModuleTest, TraceLinesHaveTheirForms) {
     EXPECT_THAT(
         trace.Lines(),
         ElementsAre(MatchesRegex(R"(\[\d\d\d\d\d\]\[\d\d:\d\d:\d\d\d?\]\[->CCvDMFT::GetOutputAvailableType\]\n)"),
-                    MatchesRegex(R"(<DMFT> src/transform/\w+\.cpp \d+: nullptr error hr = 0x80070057\n)"),
+                    MatchesRegex(R"(<DMFT> \S*src/transform/\w+\.cpp \d+: nullptr error hr = 0x80070057\n)"),
                     EndsWith("][<-CCvDMFT::GetOutputAvailableType][elapsed 1234 ms]\n")));
 }
 
