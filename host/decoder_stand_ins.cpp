@@ -21,12 +21,11 @@ namespace {
 
 class Decoder;
 
-std::mutex g_mutex;  // Guards the two below. Taken before a decoder's own.
+Monitor g_mutex;  // Guards the two below. Taken before a decoder's own.
 DecoderOptions g_options;
 std::set<Decoder*> g_decoders;
 
-std::mutex g_workMutex;
-std::condition_variable g_workDone;
+Monitor g_workMutex;
 int g_workItems = 0;
 
 // A call of the module's callback on a work queue, counted until it is over.
@@ -61,7 +60,7 @@ private:
             m_callback.Reset();
             const std::lock_guard lock(g_workMutex);
             --g_workItems;
-            g_workDone.notify_all();
+            g_workMutex.WakeAll();
         }
     }
 
@@ -288,8 +287,8 @@ void RaiseDecoderEvent(MediaEventType type, HRESULT status) {
 }
 
 void SettleDecoders() {
-    std::unique_lock lock(g_workMutex);
-    g_workDone.wait_for(lock, kPatience, [] { return g_workItems == 0; });
+    const std::lock_guard lock(g_workMutex);
+    g_workMutex.WaitUntil([] { return g_workItems == 0; });
 }
 
 int LiveDecoders() {

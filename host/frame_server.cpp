@@ -30,15 +30,15 @@ auto OfType(MediaEventType type) {
 
 FrameServer::FrameServer(Machine& machine, Camera& camera)
     : m_machine(machine),
-      m_model(camera.Model()),
       m_transform(machine.CreateTransform()),
       m_controls(Query<IKsControl>(m_transform.Get())),
       m_generator(Query<IMFMediaEventGenerator>(m_transform.Get())) {
     Check(m_controls && m_generator ? S_OK : E_NOINTERFACE, "QueryInterface");
-    machine.Install(m_model);
+    machine.Install(camera.Model());
     Check(MFCreateAttributes(m_attributes.Put(), 2), "MFCreateAttributes");
     m_attributes->SetUnknown(MF_DEVICEMFT_CONNECTED_FILTER_KSCONTROL, camera.Source());
-    m_attributes->SetString(MF_DEVSOURCE_ATTRIBUTE_SOURCE_TYPE_VIDCAP_SYMBOLIC_LINK, m_model.SymbolicLink().c_str());
+    m_attributes->SetString(MF_DEVSOURCE_ATTRIBUTE_SOURCE_TYPE_VIDCAP_SYMBOLIC_LINK,
+                            camera.Model().SymbolicLink().c_str());
     m_eventThread = std::thread(&FrameServer::TakeEvents, this);
 }
 

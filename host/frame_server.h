@@ -88,7 +88,6 @@ private:
     VideoType OutputType(DWORD stream) const;
 
     Machine& m_machine;
-    const CameraModel& m_model;
     std::vector<DWORD> m_outputStreams;
     ComPtr<IMFAttributes> m_attributes;
     ComPtr<IMFDeviceTransform> m_transform;

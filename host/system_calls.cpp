@@ -17,7 +17,7 @@ void SystemCalls::Fail(const std::string& name, HRESULT result, int count) {
 void SystemCalls::Hold(std::string name) {
     const std::lock_guard lock(m_mutex);
     m_held = std::move(name);
-    m_resumed.notify_all();
+    m_mutex.WakeAll();
 }
 
 void SystemCalls::Reset() {
@@ -38,7 +38,7 @@ bool SystemCalls::WaitFor(std::string_view start, int count) const {
 HRESULT SystemCalls::Enter(const std::string& name, const std::string& arguments) {
     m_record.Add(arguments.empty() ? name : name + ' ' + arguments);
     std::unique_lock lock(m_mutex);
-    m_resumed.wait_for(lock, kPatience, [&] { return m_held != name; });
+    m_mutex.WaitUntil([&] { return m_held != name; });
     Failure& failure = m_failures[name];
     if (failure.count == 0) {
         return S_OK;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -37,8 +36,7 @@ private:
     };
 
     Journal<std::string> m_record;
-    std::mutex m_mutex;  // Guards the members below.
-    std::condition_variable m_resumed;
+    Monitor m_mutex;  // Guards the members below.
     std::map<std::string, Failure> m_failures;
     std::string m_held;
 };

@@ -53,7 +53,7 @@ public:
     }
 
 protected:
-    std::mutex m_mutex;  // Guards the types, and what a derived class adds.
+    Monitor m_mutex;  // Guards the types, and what a derived class adds.
     ComPtr<IMFAttributes> m_attributes;
     ComPtr<IMFMediaType> m_inputType;
     ComPtr<IMFMediaType> m_outputType;

@@ -12,20 +12,34 @@ namespace {
 
 using namespace testing;
 
-// The kind of each open handle, a thread's included. Wine cannot list them, but they are small multiples of four.
+std::wstring AboutHandle(uintptr_t handle, OBJECT_INFORMATION_CLASS what) {
+    static const auto query = SYSTEM_FUNCTION("ntdll", NtQueryObject);
+    struct {
+        UNICODE_STRING text;
+        BYTE room[1024];
+    } answer{};
+    query(reinterpret_cast<HANDLE>(handle), what, &answer, sizeof(answer), nullptr);
+    return {answer.text.Buffer, answer.text.Length / sizeof(wchar_t)};
+}
+
+// The kind and name of each open handle, a thread's included. Wine cannot list them, but they are small multiples
+// of four. It leaks a key of its own for each Windows Runtime activation.
 std::multiset<std::wstring> OpenHandles() {
-    const auto query = SYSTEM_FUNCTION("ntdll", NtQueryObject);
-    std::multiset<std::wstring> kinds;
-    for (uintptr_t value = 4; value < 1024; value += 4) {
-        struct {
-            UNICODE_STRING name;
-            BYTE rest[256];
-        } type{};
-        if (query(reinterpret_cast<HANDLE>(value), ObjectTypeInformation, &type, sizeof(type), nullptr) == 0) {
-            kinds.emplace(type.name.Buffer, type.name.Length / sizeof(wchar_t));
+    std::multiset<std::wstring> handles;
+    for (uintptr_t handle = 4; handle < 1024; handle += 4) {
+        const std::wstring kind = AboutHandle(handle, ObjectTypeInformation);
+        const std::wstring name = kind == L"Key" ? AboutHandle(handle, ObjectNameInformation) : L"";
+        if (!kind.empty() && name.find(L"ActivatableClassId") == name.npos) {
+            handles.insert(kind + name);
         }
     }
-    return kinds;
+    return handles;
+}
+
+std::vector<std::wstring> HandlesOpenedSince(const std::multiset<std::wstring>& before) {
+    std::vector<std::wstring> opened;
+    std::ranges::set_difference(OpenHandles(), before, std::back_inserter(opened));
+    return opened;
 }
 
 class LifetimeTest : public SystemTest {
@@ -56,8 +70,8 @@ TEST_P(EveryCameraTest, LeavesNothingAfterAShutdownInMidStream) {
         StreamAndAbandon();
         Close();
     }
-    Eventually([&] { return std::ranges::includes(handles, OpenHandles()); }, 2s);
-    EXPECT_THAT(OpenHandles(), IsSubsetOf(handles));
+    Eventually([&] { return HandlesOpenedSince(handles).empty(); });
+    EXPECT_THAT(HandlesOpenedSince(handles), IsEmpty());
 
     trace.Clear();
     camera().ClearRecord();
