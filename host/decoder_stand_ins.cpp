@@ -21,9 +21,11 @@ namespace {
 
 class Decoder;
 
-Monitor g_mutex;  // Guards the two below. Taken before a decoder's own.
+Monitor g_mutex;  // Guards the three below. Taken before a decoder's own.
 DecoderOptions g_options;
 std::set<Decoder*> g_decoders;
+// Wine crashes when a serial queue is freed while an item is on it, so one that is unlocked is kept for the next.
+std::vector<DWORD> g_spareQueues;
 
 Monitor g_workMutex;
 int g_workItems = 0;
@@ -265,10 +267,31 @@ HRESULT WINAPI PutWorkItem(DWORD queue, IMFAsyncCallback* callback, IUnknown* st
     return WorkItem::Put(queue, callback, state, nullptr);
 }
 
+HRESULT WINAPI AllocateSerialQueue(DWORD target, DWORD* queue) {
+    ENTER_SYSTEM_CALL("MFAllocateSerialWorkQueue");
+    const std::lock_guard lock(g_mutex);
+    if (g_spareQueues.empty()) {
+        return SYSTEM_FUNCTION("mfplat", MFAllocateSerialWorkQueue)(target, queue);
+    }
+    *queue = g_spareQueues.back();
+    g_spareQueues.pop_back();
+    return S_OK;
+}
+
+HRESULT WINAPI UnlockQueue(DWORD queue) {
+    ENTER_SYSTEM_CALL("MFUnlockWorkQueue");
+    const std::lock_guard lock(g_mutex);
+    g_spareQueues.push_back(queue);
+    return S_OK;
+}
+
 }  // namespace
 
 void InstallDecoderStandIns(HMODULE module) {
     SetDecoders({});
+    g_spareQueues.clear();
+    REPLACE_IMPORT(module, MFAllocateSerialWorkQueue, AllocateSerialQueue);
+    REPLACE_IMPORT(module, MFUnlockWorkQueue, UnlockQueue);
     REPLACE_IMPORT(module, MFTEnum2, EnumerateOnAdapter);
     REPLACE_IMPORT(module, MFTEnumEx, Enumerate);
     REPLACE_IMPORT(module, MFPutWorkItem, PutWorkItem);

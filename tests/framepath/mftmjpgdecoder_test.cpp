@@ -75,14 +75,14 @@ TEST_F(DecoderHostTest, SetsUpAndEndsAHardwareDecoderInOrder) {
     ASSERT_EQ(Create(), S_OK);
     EXPECT_TRUE(host->IsHardware());
     Finish();
-    EXPECT_THAT(
-        g_systemCalls.All(),
-        ElementsAre("CreateDXGIFactory1", "EnumAdapters", "GetDesc", "D3D11CreateDevice 0 2048",
-                    "SetMultithreadProtected 1", "GetAdapter", "GetDesc", "MFTEnum2 268435527", "ActivateObject",
-                    "SetWorkQueueEx", "RegisterThreadsEx Capture", "CheckFormatSupport 107", "SET_D3D_MANAGER",
-                    "SetInputType", "GetOutputAvailableType", "GetOutputAvailableType", "SetOutputType",
-                    "GetOutputStreamInfo", "BeginGetEvent", "BEGIN_STREAMING", "START_OF_STREAM", "BeginGetEvent",
-                    "END_OF_STREAM", "COMMAND_FLUSH", "END_STREAMING", "Shutdown"));
+    EXPECT_THAT(g_systemCalls.All(),
+                ElementsAre("MFAllocateSerialWorkQueue", "CreateDXGIFactory1", "EnumAdapters", "GetDesc",
+                            "D3D11CreateDevice 0 2048", "SetMultithreadProtected 1", "GetAdapter", "GetDesc",
+                            "MFTEnum2 268435527", "ActivateObject", "SetWorkQueueEx", "RegisterThreadsEx Capture",
+                            "CheckFormatSupport 107", "SET_D3D_MANAGER", "SetInputType", "GetOutputAvailableType",
+                            "GetOutputAvailableType", "SetOutputType", "GetOutputStreamInfo", "BeginGetEvent",
+                            "BEGIN_STREAMING", "START_OF_STREAM", "BeginGetEvent", "END_OF_STREAM", "COMMAND_FLUSH",
+                            "END_STREAMING", "Shutdown", "MFUnlockWorkQueue"));
     EXPECT_TRUE(trace.Has("using DXGI adapter Simulated adapter"));
     ASSERT_EQ(Create(), S_OK);
     EXPECT_EQ(g_systemCalls.Count("D3D11CreateDevice"), 1);
