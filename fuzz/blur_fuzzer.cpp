@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "blur/imaging/colour.h"
 #include "tests/support/blur_rig.h"
+#include "tests/support/native_trace.h"
 
 namespace cvdmft::blur {
 namespace {
@@ -46,18 +48,19 @@ int AnyValue(FuzzedDataProvider& input) {
     }
 }
 
-void Start(test::BlurRig& rig, FuzzedDataProvider& input) {
+std::pair<int, int> AnySize(FuzzedDataProvider& input) {
     switch (input.ConsumeIntegralInRange(0, 7)) {
-    case 0:
-        return rig.Start(320, 180);
     case 1:
-        return rig.Start(1280, 720);
+        return {1280, 720};
     case 2:
-        return rig.Start(input.ConsumeIntegralInRange(641, 700), input.ConsumeIntegralInRange(361, 400));
+        return {input.ConsumeIntegralInRange(641, 700), input.ConsumeIntegralInRange(361, 400)};
     case 3:
-        return rig.Start(input.ConsumeIntegralInRange(0, 4000), input.ConsumeIntegralInRange(0, 9));
+        return {input.ConsumeIntegralInRange(0, 4000), input.ConsumeIntegralInRange(0, 9)};
+    case 4:
+    case 5:
+        return {input.ConsumeIntegralInRange(0, 400), input.ConsumeIntegralInRange(0, 400)};
     default:
-        return rig.Start(input.ConsumeIntegralInRange(0, 400), input.ConsumeIntegralInRange(0, 400));
+        return {320, 180};
     }
 }
 
@@ -120,54 +123,71 @@ std::optional<FaceBox> AnyFace(const FaceBox& truth, FuzzedDataProvider& input) 
     }
 }
 
-// Sets up to a dozen keys, which it knows by the order in which the engine first asks for them.
+// Sets up to a dozen keys, which it knows by the order in which the engine first asks for them. Most streams go
+// without the blur and the depth map, which are dear and do much the same for every picture.
 class FuzzedTuning {
 public:
-    explicit FuzzedTuning(FuzzedDataProvider& input) {
+    explicit FuzzedTuning(FuzzedDataProvider& input) : m_cheap(input.ConsumeIntegralInRange(0, 3) != 1) {
         for (int keys = input.ConsumeIntegralInRange(0, 12); keys > 0; --keys) {
             m_values[input.ConsumeIntegralInRange<size_t>(0, kSlots - 1)] = AnyValue(input);
         }
     }
 
-    int operator()(const wchar_t*, const wchar_t* key, int fallback, const wchar_t*) {
+    int operator()(const wchar_t*, std::wstring_view key, int fallback, const wchar_t*) {
         const size_t slot = m_slots.try_emplace(key, m_slots.size()).first->second;
-        return m_values.at(slot).value_or(fallback);
+        const bool dear = key == L"BLUR_MODE" || key == L"DEPTH_EN" || key == L"EROSION_EN";
+        return m_values.at(slot).value_or(m_cheap && dear ? 0 : fallback);
     }
 
 private:
     static constexpr size_t kSlots = 80;
 
-    std::map<std::wstring, size_t> m_slots;
+    bool m_cheap;
+    std::map<std::wstring_view, size_t> m_slots;
     std::array<std::optional<int>, kSlots> m_values;
 };
 
+enum Action { kLowLight = 11, kAnyFrameType, kRest, kRedraw, kNewStream };
+
+// Takes the engine to a state that would otherwise cost dozens of frames.
+void SkipAhead(test::BlurRig& rig, int hold) {
+    Mempool& mempool = rig.mempool();
+    mempool.hold_1 = mempool.hold_2 = mempool.hold_3 = mempool.hold_4 = hold;
+    rig.param().template_hold = 0;
+    rig.param().head_cnt = kHeadConfirmed;
+}
+
+void Step(test::BlurRig& rig, Figure& figure, int32_t index, FuzzedDataProvider& input) {
+    const int action = input.ConsumeIntegralInRange<int>(0, kNewStream);
+    if (action == kNewStream) {
+        const auto [width, height] = AnySize(input);
+        rig.Start(width, height);
+    } else if (action == kRest || action == kRedraw) {
+        SkipAhead(rig, action == kRest ? 0 : 2);
+    } else if (action == kAnyFrameType) {
+        index = input.ConsumeIntegralInRange(-1, 6);
+    }
+    Change(figure, input);
+    const auto width = static_cast<int>(rig.handle.width);
+    const auto height = static_cast<int>(rig.handle.height);
+    std::vector<uint8_t> frame = Draw(figure, width, height, index == kIrFrame);
+    const std::vector<uint8_t> before = frame;
+    const bool dropped = rig.Run(frame, index, AnyFace(FaceOf(figure, width, height), input), action == kLowLight);
+    if (dropped ? frame != before : index == kIrFrame && !frame.empty()) {
+        std::abort();
+    }
+}
+
 void Stream(FuzzedDataProvider& input) {
-    test::BlurRig rig(0, 0);
+    // Some routines run only for the trace.
+    const test::TraceCapture trace;
+    const auto [width, height] = AnySize(input);
+    test::BlurRig rig(width, height);
     rig.handle.tuning_reader = FuzzedTuning(input);
-    Start(rig, input);
+    rig.Start(width, height);
     Figure figure;
     for (int step = 0; step < kMaxSteps && input.remaining_bytes() > 0; ++step) {
-        const int action = input.ConsumeIntegralInRange(0, 15);
-        if (action == 15) {
-            Start(rig, input);
-        } else if (action == 14) {
-            // Stands for the many still frames after which the mask is frozen.
-            rig.mempool().hold_1 = rig.mempool().hold_2 = rig.mempool().hold_3 = rig.mempool().hold_4 = 0;
-            rig.param().template_hold = 0;
-            rig.param().head_cnt = kHeadConfirmed;
-        }
-        Change(figure, input);
-        const auto width = static_cast<int>(rig.handle.width);
-        const auto height = static_cast<int>(rig.handle.height);
-        const int32_t index = action == 13    ? input.ConsumeIntegralInRange(-1, 6)
-                              : step % 3 == 0 ? kIrFrame
-                                              : kColourFrame;
-        std::vector<uint8_t> frame = Draw(figure, width, height, index == kIrFrame);
-        const std::vector<uint8_t> before = frame;
-        const bool dropped = rig.Run(frame, index, AnyFace(FaceOf(figure, width, height), input), action == 12);
-        if (dropped && frame != before) {
-            std::abort();
-        }
+        Step(rig, figure, step % 3 == 0 ? kIrFrame : kColourFrame, input);
     }
 }
 

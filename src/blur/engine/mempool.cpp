@@ -21,7 +21,7 @@ uint8_t* PlaneStore::take(size_t size) {
         throw std::bad_alloc();
     }
     auto* bytes = static_cast<uint8_t*>(block.get());
-    std::fill_n(bytes, size, 0);
+    std::fill_n(bytes, size, uint8_t{0});
     m_blocks.push_back(std::move(block));
     return bytes;
 }
@@ -40,7 +40,7 @@ Mempool::Mempool(const BgBlurHandle& handle) : store(handle) {
 }
 
 void Mempool::reset_stream(size_t frame_pixels) {
-    std::fill_n(ir_frame, frame_pixels, 0);
+    std::fill_n(ir_frame, frame_pixels, uint8_t{0});
     curve_valid = false;
     L_curve.n = 0;
     head_curve.n = 0;
