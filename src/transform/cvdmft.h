@@ -8,6 +8,7 @@
 #include "controllers/basecontroller.h"
 #include "controllers/dmft_event_handler.h"
 #include "controls/control_services.h"
+#include "controls/extended_property.h"
 #include "device/transform_state.h"
 #include "platform/device_transform.h"
 #include "processors/stream_services.h"
@@ -85,8 +86,12 @@ public:
     STDMETHODIMP KsEvent(PKSEVENT event, ULONG eventLength, void* data, ULONG dataLength,
                          ULONG* bytesReturned) override;
 
+    // library/cvdmft_further.cpp
     // Sets a register that one firmware leaves wrong, if this is that firmware.
     HRESULT PatchFirmwareRegister();
+    // Handlers of the extended region controls that give fixed answers and never reach the camera.
+    static HRESULT RoiConfigCapsHandler(CExtendedProperty&, const KsRequest& request, IControlServices&);
+    static HRESULT RoiIspControlHandler(CExtendedProperty&, const KsRequest& request, IControlServices&);
 
 private:
     enum class RoiKind { None, Standard, ExtensionUnit };

@@ -96,18 +96,4 @@ HRESULT CCvDMFT::SetGrayMode(int32_t colorEnable) {
                                : E_NOTIMPL;
 }
 
-HRESULT CCvDMFT::PatchFirmwareRegister() {
-    static constexpr std::pair<uint16_t, uint8_t> kSignature[] = {{0xC9C4, 0xC2}, {0xC911, 0x00}, {0xC912, 0x22}};
-    bool matches = true;
-    for (const auto& [address, expected] : kSignature) {
-        uint8_t value = 0;
-        if (const HRESULT hr = cmdXMemRead(address, value); FAILED(hr)) {
-            return hr;
-        }
-        matches &= value == expected;
-    }
-    return matches ? Chip().WriteMemory({0, 0xFEBA}, 3, {kMemoryWriteFailure.command, "1 cmdXMemWrite set fail"})
-                   : S_OK;
-}
-
 }  // namespace cvdmft

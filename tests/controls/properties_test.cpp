@@ -2,49 +2,15 @@
 #include "controls/legacy_property.h"
 #include "controls/library/further_handlers.h"
 #include "controls/library/legacy_property_remap.h"
+#include "support/bare_transform.h"
 #include "support/control_client.h"
 #include "support/unit_test.h"
+#include "transform/cvdmft.h"
 
 namespace cvdmft::test {
 namespace {
 
 using testing::ElementsAre;
-
-// A transform that has a camera, and records the regions that it is given.
-class BareTransform : public IControlServices {
-public:
-    explicit BareTransform(Camera& camera) : m_unit(CrvExtUnit::Open(camera.KsControl(), kExtendedUnit)) {
-        m_state.camera.sourceControl = camera.KsControl();
-        m_state.camera.extUnit = m_unit.get();
-        m_state.sizes.frame = FrameSize{640, 480};
-    }
-
-    TransformState& State() override { return m_state; }
-    void ROIControl(RoiRequest, RoiRecord& region, bool&) override { regions.push_back(region); }
-
-    CBaseVideoProcessor* FirstPinProcessor(std::string_view) override { return nullptr; }
-    HRESULT GetFWInfo_VendorCmd() override { return E_NOTIMPL; }
-    HRESULT cmdXMemWrite(uint16_t, uint16_t, uint8_t) override { return E_NOTIMPL; }
-    HRESULT SetGrayMode(int32_t) override { return E_NOTIMPL; }
-    bool HasROIControl() override { return true; }
-    RoiRecord ConvertRegion(const RoiRecord& region) override { return region; }
-    uint32_t GetMirrorFlip() override { return 0; }
-    void SetMirrorFlip(uint32_t) override {}
-    uint32_t SetRotate(uint32_t) override { return 0; }
-    bool SupportPrivacyEnableCtl() override { return false; }
-    HRESULT SetPrivacyEnableCtrl(int32_t) override { return E_NOTIMPL; }
-    bool SupportManualFlashCaptureCtl() override { return false; }
-    void AELockCB(bool) override {}
-    void AFLockCB(bool) override {}
-    void AWBLockCB(bool) override {}
-    bool PollFlickerRequest() override { return false; }
-
-    std::vector<RoiRecord> regions;
-
-private:
-    std::unique_ptr<CrvExtUnit> m_unit;
-    TransformState m_state;
-};
 
 struct Listener : INotifyPropertyChange {
     void OnPropertyChange(const PropertyChange& change) override { values.push_back(change.value); }
@@ -219,6 +185,26 @@ TEST_F(PropertiesTest, TheClassicRegionIsSentBareAndThenWithItsControls) {
     EXPECT_THAT(transform.regions, ElementsAre(RoiRecord{20, 10, 40, 30}, RoiRecord{20, 10, 40, 30, 0xC},
                                                RoiRecord{20, 10, 40, 10}, wholeFrame, wholeFrame));
     EXPECT_EQ(completions, 2);
+}
+
+TEST_F(PropertiesTest, TheFixedRegionHandlersOnlyDescribeThemselves) {
+    for (const auto& [handler, announcedSize, setResult] :
+         {std::tuple{&CCvDMFT::RoiConfigCapsHandler, 64u, E_FAIL}, {&CCvDMFT::RoiIspControlHandler, 48u, E_NOTIMPL}}) {
+        CExtendedProperty property = ExtendedProperty(handler);
+        OwnRequest<std::array<uint32_t, 16>> request(KSPROPERTYSETID_ExtendedCameraControl, 0, kGet);
+        request.payload.fill(7);
+        const auto get = [&](ULONG length) {
+            KsRequest view = request.View();
+            view.dataLength = length;
+            const HRESULT hr = property.HandleProperty(view);
+            return std::pair<HRESULT, unsigned>(hr, request.bytesReturned);
+        };
+        EXPECT_EQ(get(0), std::pair(kMoreData, announcedSize));
+        EXPECT_EQ(get(63), std::pair(kMoreData, 64u));
+        EXPECT_EQ(get(64), std::pair(S_OK, 40u));
+        EXPECT_THAT(request.payload, ElementsAre(1, 0xFFFFFFFF, 56, 0, 0, 0, 0, 0, 24, 1, 0, 0, 7, 7, 7, 7));
+        EXPECT_EQ(Handle(property, kSet, request.payload), setResult);
+    }
 }
 
 }  // namespace

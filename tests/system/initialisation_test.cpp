@@ -1,11 +1,17 @@
 // What the transform makes of the camera and the PC when it is initialised, and when a stream starts and stops.
+#include "host/patch.h"
 #include "support/system_test.h"
+#include "util/handle.h"
 
 namespace cvdmft::test {
 namespace {
 
 using namespace testing;
 using InitialisationTest = SystemTest;
+
+std::wstring LogEventName(size_t number) {
+    return L"log " + std::to_wstring(number) + L" of " + std::to_wstring(GetCurrentProcessId());
+}
 
 // Catches a class, a bit or a BIOS list that reaches the wrong switch.
 TEST_F(InitialisationTest, TheProfileAndThePcChooseTheOfferedFormats) {
@@ -33,6 +39,49 @@ TEST_F(InitialisationTest, TheProfileAndThePcChooseTheOfferedFormats) {
         Open(row.biosList ? model.OnPcListedIn(row.biosList) : model);
         EXPECT_EQ(server().OutputTypes(), row.offered);
     }
+}
+
+// Catches a camera that loses its profile and its settings where the frame server gives no symbolic link.
+TEST_F(InitialisationTest, TheSourceNamesTheDeviceIfTheFrameServerDoesNot) {
+    Plug("ptz");
+    FrameServer unnamed(machine, camera());
+    unnamed.DeviceAttributes().DeleteItem(MF_DEVSOURCE_ATTRIBUTE_SOURCE_TYPE_VIDCAP_SYMBOLIC_LINK);
+    ASSERT_EQ(unnamed.Initialize(), S_OK);
+    EXPECT_EQ(SetValue(unnamed.Controls(), kZoom, 900), S_OK);
+    EXPECT_EQ(Stored(L"CAMERA_ZOOM"), StoredControl(400));
+
+    ComPtr<IMFAttributes> source;
+    camera().Source()->GetAttributes(source.Put());
+    source->DeleteItem(MFT_ENUM_HARDWARE_URL_Attribute);
+    EXPECT_EQ(unnamed.Initialize(), MF_E_ATTRIBUTENOTFOUND);
+}
+
+// Catches a file that is made without the folder, and a handle that is lost with every camera that is opened.
+// All tests share drive C, so the DLL is shown one of its own, on which an event stands for a file.
+TEST_F(InitialisationTest, LeavesADatedFileInTheLogFolder) {
+    static bool hasFolder;
+    static std::vector<std::filesystem::path> files;
+    REPLACE_IMPORT(machine.Dll(), GetFileAttributesW, [](LPCWSTR path) -> DWORD {
+        return hasFolder && path == std::wstring(L"C:\\Corvane\\CvDMFT\\") ? FILE_ATTRIBUTE_DIRECTORY
+                                                                           : INVALID_FILE_ATTRIBUTES;
+    });
+    REPLACE_IMPORT(machine.Dll(), CreateFileW,
+                   [](LPCWSTR path, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+                       files.emplace_back(path);
+                       return CreateEventW(nullptr, FALSE, FALSE, LogEventName(files.size()).c_str());
+                   });
+    Open("plain");
+    EXPECT_THAT(files, IsEmpty());
+
+    hasFolder = true;
+    Open();
+    Open();
+    hasFolder = false;
+    ASSERT_THAT(files, SizeIs(2));
+    EXPECT_THAT(files[0].string(),
+                MatchesRegex(R"(C:\\Corvane\\CvDMFT\\log \(20\d\d_\d\d_\d\d \d\d_\d\d_\d\d\)\.txt)"));
+    EXPECT_FALSE(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, LogEventName(1).c_str())));
+    EXPECT_TRUE(UniqueHandle(OpenEventW(SYNCHRONIZE, FALSE, LogEventName(2).c_str())));
 }
 
 // Catches blur being offered where the chip or the PC cannot do it, and a comparison that minds the case.

@@ -100,6 +100,19 @@ TEST_F(StreamingTest, EveryChangeAnnouncesItsOwnState) {
     EXPECT_EQ(Announced(DeviceStreamState_Stop), DeviceStreamState_Stop);
 }
 
+// Catches a stream that is lost for good, though every later start succeeds, because one start failed half-way.
+TEST_F(StreamingTest, AFailedStartCanBeRepeated) {
+    Open("plain");
+    StoreQword(L"PROC_BRIGHTNESS", StoredControl(5));
+    camera().Intercept(Calls("IAMVideoProcAmp::Set"), [](const KsRequest&) -> HRESULT { throw std::bad_alloc(); });
+    EXPECT_TRUE(FAILED(server().Start(Yuy2())));
+
+    camera().Mend();
+    EXPECT_EQ(Announced(DeviceStreamState_Run, Yuy2()), DeviceStreamState_Run);
+    Start();
+    EXPECT_TRUE(Process(SceneFrame()).bytes == SceneFrame().bytes);
+}
+
 // Catches a wait that is ended by an earlier answer, or by the answer for another camera.
 TEST_F(StreamingTest, AChangeWaitsForTheAnswerToItself) {
     Open("plain");
