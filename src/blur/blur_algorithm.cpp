@@ -5,13 +5,11 @@
 #include <utility>
 
 #include "blur/engine/param.h"
-#include "util/registry.h"
+#include "device/persistence_keys.h"
 #include "util/trace.h"
 
 namespace cvdmft {
 namespace {
-
-constexpr wchar_t kModeValueName[] = L"BlurControlMode";
 
 blur::CameraModule FindCameraModule(UsbId camera, const DeviceData& deviceData) {
     constexpr std::pair<ModuleList, blur::ModuleVariant> kVariants[] = {
@@ -44,7 +42,7 @@ void WarnNotStarted() {
 CBlurAlgorithm::CBlurAlgorithm(HKEY registryKey, UsbId camera, const DeviceData& deviceData)
     : m_registryKey(registryKey), m_camera(FindCameraModule(camera, deviceData)), m_handle(ReadTuningKey) {
     const TraceScope trace("CBlurAlgorithm::CBlurAlgorithm");
-    if (const std::optional<uint32_t> mode = ReadRegistryDWORD(m_registryKey, kModeValueName)) {
+    if (const std::optional<uint32_t> mode = ReadRegistryDWORD(m_registryKey, PropertySaveNames::kBlurMode)) {
         m_blurControlMode = *mode;
         DbgPrint("<DMFT>init BlurControlMode value is %d \n", *mode);
     }
@@ -59,7 +57,7 @@ void CBlurAlgorithm::ChangeMediaType(uint32_t width, uint32_t height) {
     const ScopedLock lock(m_lock);
     blur::BgBlur_StartStream(m_handle, width, height, m_camera);
 
-    const std::optional<uint32_t> mode = ReadRegistryDWORD(m_registryKey, kModeValueName);
+    const std::optional<uint32_t> mode = ReadRegistryDWORD(m_registryKey, PropertySaveNames::kBlurMode);
     if (mode) {
         DbgPrint("<DMFT>RestoreRead BlurControlMode value is %d \n", *mode);
     }
@@ -111,7 +109,7 @@ uint32_t CBlurAlgorithm::GetBlurControlData() const {
 void CBlurAlgorithm::SetBlurControlData(uint32_t mode) {
     DbgPrintAt("enter\n");
     const ScopedLock lock(m_lock);
-    WriterRegistryDWORD(m_registryKey, kModeValueName, mode);
+    WriterRegistryDWORD(m_registryKey, PropertySaveNames::kBlurMode, mode);
     if (m_handle.started()) {
         blur::BgBlur_SetControlMode(m_handle, blur::BlurControlMode{mode});
     } else {

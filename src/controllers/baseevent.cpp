@@ -22,8 +22,8 @@ HRESULT CheckEventLength(const KsRequest& request) {
         return S_OK;
     }
     RETURN_IF_NULL(request.bytesReturned, E_INVALIDARG);
-    *request.bytesReturned = sizeof(KSEVENT);
-    RETURN_FAILURE(HRESULT_FROM_WIN32(ERROR_MORE_DATA));
+    const HRESULT hr = request.NeedsBytes(sizeof(KSEVENT));
+    RETURN_FAILURE(hr);
 }
 
 bool BaseEvent::ExpectMatch(const GUID& set, ULONG id) const {

@@ -3,15 +3,12 @@
 #include <array>
 
 #include "controllers/ir_controller.h"
+#include "controls/extended_payloads.h"
+#include "controls/legacy_payloads.h"
 #include "platform/guids.h"
 
 namespace cvdmft {
 namespace {
-
-struct ValuePayload {
-    KSCAMERA_EXTENDEDPROP_HEADER header;
-    KSCAMERA_EXTENDEDPROP_VALUE value;
-};
 
 // The LED's range and its default, as two lists of members.
 struct LedDefaults {
@@ -26,7 +23,6 @@ constexpr ULONG kDefaultsReplySize = 108;
 constexpr ULONG kGetAndSet = KSPROPERTY_TYPE_GET | KSPROPERTY_TYPE_SET;
 constexpr uint64_t kLedModeMask =
     KSCAMERA_EXTENDEDPROP_VIDEOTORCH_ON | KSCAMERA_EXTENDEDPROP_VIDEOTORCH_ON_ADJUSTABLEPOWER;
-constexpr HRESULT kMoreData = __HRESULT_FROM_WIN32(ERROR_MORE_DATA);
 
 // Succeeds if the GET or SET has a whole payload.
 HRESULT CheckPayload(const char* control, const KsRequest& request) {
@@ -36,8 +32,7 @@ HRESULT CheckPayload(const char* control, const KsRequest& request) {
                            : request.IsSet()       ? "not engouth data"
                                                    : "not engouth buffer";
         DbgPrint("<DMFT> %s %s, %s\n", control, operation, lack);
-        *request.bytesReturned = kPayloadSize;
-        RETURN_FAILURE(kMoreData);
+        RETURN_IF_FAILED(request.NeedsBytes(kPayloadSize));
     }
     if (!request.data) {
         if (!request.IsSet()) {
@@ -55,18 +50,11 @@ HRESULT CheckPayload(const char* control, const KsRequest& request) {
     return S_OK;
 }
 
-void Answer(const KsRequest& request, ULONG pinId, uint64_t flags, uint64_t capability, uint64_t value) {
-    *request.Payload<ValuePayload>() = {{1, pinId, kPayloadSize, 0, flags, capability}, {{value}}};
-}
-
-KSPROPERTY_DESCRIPTION LedDescription(ULONG size, ULONG memberLists) {
-    KSPROPERTY_DESCRIPTION description{};
-    description.AccessFlags = kGetAndSet;
-    description.DescriptionSize = size;
-    description.PropTypeSet.Set = KSPROPTYPESETID_General;
-    description.PropTypeSet.Id = VT_UI2;
-    description.MembersListCount = memberLists;
-    return description;
+void AnswerValue(const KsRequest& request, ULONG pinId, uint64_t flags, uint64_t capability, uint64_t value) {
+    ValuePayload& payload = *request.Payload<ValuePayload>();
+    Answer(payload.header, kPayloadSize, flags, capability);
+    payload.header.PinId = pinId;
+    payload.value.Value.ull = value;
 }
 
 HRESULT GetLedSupport(const KsRequest& request) {
@@ -77,12 +65,12 @@ HRESULT GetLedSupport(const KsRequest& request) {
     }
     *request.bytesReturned = sizeof(KSPROPERTY_DESCRIPTION);
     if (auto* description = request.Payload<KSPROPERTY_DESCRIPTION>()) {
-        *description = LedDescription(sizeof(KSPROPERTY_DESCRIPTION), 0);
+        *description = PropertyDescription(kGetAndSet, VT_UI2, sizeof(KSPROPERTY_DESCRIPTION), 0);
         return S_OK;
     }
     DbgPrint("<DMFT> LumavectLED basicsupport, query length, ulOutputBufferLength=%d, expected_length=%d\n",
              request.dataLength, *request.bytesReturned);
-    return kMoreData;
+    return request.NeedsBytes(sizeof(KSPROPERTY_DESCRIPTION));
 }
 
 }  // namespace
@@ -145,7 +133,7 @@ HRESULT IRController::FaceAuthModeHandler(const KsRequest& request) {
         DbgPrint("<DMFT> set FaceAuthMode value is %d .\n", static_cast<int>(mode));
         KeepFaceAuthMode(mode);
     } else {
-        Answer(request, 1, mode, KSCAMERA_EXTENDEDPROP_FACEAUTH_MODE_DISABLED | kAlternating, 0);
+        AnswerValue(request, 1, mode, KSCAMERA_EXTENDEDPROP_FACEAUTH_MODE_DISABLED | kAlternating, 0);
         DbgPrint("<DMFT> get FaceAuthMode value is %d .\n", static_cast<int>(mode));
         DbgPrint("<DMFT> returning hr=0x%08X\n", S_OK);
     }
@@ -190,7 +178,7 @@ HRESULT IRController::GetLed(const KsRequest& request) const {
     const uint64_t capability =
         KSCAMERA_EXTENDEDPROP_VIDEOTORCH_ON | (static_cast<uint64_t>(range.maximum) & kLedModeMask);
     const LedState led = m_led;
-    Answer(request, KSCAMERA_EXTENDEDPROP_FILTERSCOPE, led.mode, capability, led.value);
+    AnswerValue(request, KSCAMERA_EXTENDEDPROP_FILTERSCOPE, led.mode, capability, led.value);
     DbgPrint("<DMFT> LumavectLED get IR LED success %02X %d\n", led.mode, led.value);
     DbgPrint("<DMFT> returning hr=0x%08X\n", hr);
     return hr;
@@ -206,7 +194,7 @@ HRESULT IRController::GetLedDefaults(const KsRequest& request) const {
     if (!reply) {
         DbgPrint("<DMFT> LumavectLED defaultvalues, query length, ulOutputBufferLength=%d, expected_length=%d\n",
                  request.dataLength, kPayloadSize);
-        return kMoreData;
+        return request.NeedsBytes(kDefaultsReplySize);
     }
     XUControlRange<int64_t> range;
     const HRESULT hr = m_extUnit->GetControlRange(CRV_EXT_LUMAVECT_IR_LED_CTL, range);
@@ -215,7 +203,7 @@ HRESULT IRController::GetLedDefaults(const KsRequest& request) const {
              word(range.step), word(range.defaultValue));
     if (SUCCEEDED(hr)) {
         std::ranges::fill(request.Bytes().first(kDefaultsReplySize), 0);
-        reply->description = LedDescription(kDefaultsReplySize, 2);
+        reply->description = PropertyDescription(kGetAndSet, VT_UI2, kDefaultsReplySize, 2);
         reply->members = {{KSPROPERTY_MEMBER_STEPPEDRANGES, sizeof(KSPROPERTY_STEPPING_LONG), 1, 0},
                           {static_cast<ULONG>(word(range.step)), 0, {{word(range.minimum), word(range.maximum)}}},
                           {KSPROPERTY_MEMBER_VALUES, sizeof(LONG), 1, KSPROPERTY_MEMBER_FLAG_DEFAULT},

@@ -169,7 +169,7 @@ void RGBController::RestoreControl(uint32_t mirrorFlip) {
         const PropertyChange& about = property->GetCurrentValue();
         RestoreProperty(about.set, about.id, mirrorFlip);
     }
-    if (m_state.profile.Has(SUB_VGA) && !ReadRegistryQWord(m_state.keys.own, L"PROC_POWERLINE")) {
+    if (m_state.profile.Has(SUB_VGA) && !ReadRegistryQWord(m_state.keys.own, PropertySaveNames::kPowerLine)) {
         const LONG preferred = static_cast<LONG>(m_state.powerLine.defaultValue);
         SetClassicControl(PROPSETID_VIDCAP_VIDEOPROCAMP, KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY,
                           {PowerLineState::IsFrequency(preferred) ? preferred : PowerLineState::k50Hz});
@@ -201,14 +201,17 @@ void RGBController::RestoreProperty(const GUID& set, ULONG id, uint32_t mirrorFl
 void RGBController::RestoreProcAmpControl(ULONG id) {
     DbgPrint("<DMFT>video processing %d\n", id);
     auto stored = ReadStoredControl(m_state.keys.own, PropertySaveNames::Proc(id));
-    if (stored && id == KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY) {
-        if (m_state.profile.Has(SUB_VGA) && !PowerLineState::IsFrequency(stored->value)) {
-            return;
-        }
-        stored->value = stored->value == PowerLineState::kAuto ? PowerLineState::kDisabled : stored->value;
+    if (!stored) {
+        return;
     }
-    if (stored) {
+    if (id != KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY || PowerLineState::IsFrequency(stored->value)) {
         SetClassicControl(PROPSETID_VIDCAP_VIDEOPROCAMP, id, *stored);
+    } else if (!m_state.profile.Has(SUB_VGA)) {
+        // A stored 0 also stands for "automatic", which must not read as "disabled" for having been set again.
+        const bool wasDisabled = m_state.powerLine.disabled;
+        stored->value = stored->value == PowerLineState::kAuto ? PowerLineState::kDisabled : stored->value;
+        SetClassicControl(PROPSETID_VIDCAP_VIDEOPROCAMP, id, *stored);
+        m_state.powerLine.disabled = wasDisabled;
     }
 }
 

@@ -9,7 +9,7 @@
 namespace cvdmft {
 
 // One property that the transform answers itself. It has no lock of its own: once the transform is initialised,
-// every call is made with TransformState::propertyLock held exactly once.
+// every call is made with TransformState::propertyLock held, and exactly once for an extended property.
 class BaseProperty {
 public:
     // `control` is the source's. Listeners are borrowed, and may be null.

@@ -45,8 +45,8 @@ HRESULT WithBlurAlgorithm(const KsRequest& request, IControlServices& transform,
 constexpr const char* kSetBlurControl = "CLegacyProperty::SetBlurControl";
 
 void TellBlurFirmware(IControlServices& transform, bool on) {
-    const std::optional<uint32_t> faceAuthMode = ReadRegistryDWORD(
-        transform.State().keys.own, PropertySaveNames::Extended(KSPROPERTY_CAMERACONTROL_EXTENDED_FACEDETECTION));
+    const std::optional<uint32_t> faceAuthMode =
+        ReadRegistryDWORD(transform.State().keys.own, PropertySaveNames::kFaceDetection);
     uint8_t idle = 0;
     if (on) {
         DbgPrintAs(kSetBlurControl, "Is streaming and Set blur on, apply 3F04 = 0\n\n");

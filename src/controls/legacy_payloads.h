@@ -29,6 +29,17 @@ struct BlurPayload {
 };
 static_assert(sizeof(BlurPayload) == 32);
 
+// How every answer to BASICSUPPORT and DEFAULTVALUES begins. `size` is that of the whole answer.
+inline KSPROPERTY_DESCRIPTION PropertyDescription(ULONG accessFlags, VARENUM type, ULONG size, ULONG memberLists) {
+    KSPROPERTY_DESCRIPTION description{};
+    description.AccessFlags = accessFlags;
+    description.DescriptionSize = size;
+    description.PropTypeSet.Set = KSPROPTYPESETID_General;
+    description.PropTypeSet.Id = type;
+    description.MembersListCount = memberLists;
+    return description;
+}
+
 // The answers to BASICSUPPORT and DEFAULTVALUES; the second ends before the compiler's padding.
 template <typename Members>
 struct MembersReply {

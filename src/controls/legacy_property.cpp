@@ -10,8 +10,6 @@
 namespace cvdmft {
 namespace {
 
-constexpr GUID kGeneralTypeSet = "97E99BA0-BDEA-11CF-A5D6-28DB04C10000"_guid;
-
 // A client chooses by the length of its buffer: the access flags, the description or the whole reply.
 template <typename Members>
 HRESULT Describe(const KsRequest& request, ULONG accessFlags, ULONG membersKind, ULONG membersFlags,
@@ -25,11 +23,7 @@ HRESULT Describe(const KsRequest& request, ULONG accessFlags, ULONG membersKind,
         return E_INVALIDARG;
     }
     Reply reply{};
-    reply.description.AccessFlags = accessFlags;
-    reply.description.DescriptionSize = Reply::kLength;
-    reply.description.PropTypeSet.Set = kGeneralTypeSet;
-    reply.description.PropTypeSet.Id = VT_I4;
-    reply.description.MembersListCount = 1;
+    reply.description = PropertyDescription(accessFlags, VT_I4, Reply::kLength, 1);
     reply.header = {
         .MembersFlags = membersKind, .MembersSize = sizeof(members), .MembersCount = 1, .Flags = membersFlags};
     reply.members = members;

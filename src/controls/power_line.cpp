@@ -21,13 +21,12 @@ LONG ToApplication(LONG deviceValue, const PowerLineState& powerLine) {
 }
 
 std::optional<LONG> StoredDeviceValue(const TransformState& state) {
-    const std::optional<StoredControl> stored =
-        ReadStoredControl(state.keys.own, PropertySaveNames::Proc(kPowerLineId));
+    const std::optional<StoredControl> stored = ReadStoredControl(state.keys.own, PropertySaveNames::kPowerLine);
     return stored ? std::optional(stored->value) : std::nullopt;
 }
 
 void StoreDeviceValue(const TransformState& state, LONG deviceValue) {
-    WriteStoredControl(state.keys.own, PropertySaveNames::Proc(kPowerLineId), {.value = deviceValue});
+    WriteStoredControl(state.keys.own, PropertySaveNames::kPowerLine, {.value = deviceValue});
 }
 
 // Automatic if the camera does not say.

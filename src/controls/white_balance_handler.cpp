@@ -11,9 +11,6 @@ using WhiteBalance = ExtendedControlState::WhiteBalance;
 constexpr ULONG kByTemperature = KSCAMERA_EXTENDEDPROP_WHITEBALANCE_TEMPERATURE;
 constexpr ULONG kByPreset = KSCAMERA_EXTENDEDPROP_WHITEBALANCE_PRESET;
 
-// Installed cameras hold the manual setting under the name of the photo mode's row.
-constexpr ULONG kManualSettingRow = KSPROPERTY_CAMERACONTROL_EXTENDED_PHOTOMODE;
-
 uint32_t TemperatureOfPreset(uint32_t preset) {
     struct Preset {
         ULONG id;
@@ -121,8 +118,8 @@ HRESULT SetWhiteBalance(const SettingPayload& payload, IControlServices& transfo
     }
     kept.flags = flags;
     kept.mode = mode;
-    StoreExtended(state, KSPROPERTY_CAMERACONTROL_EXTENDED_WHITEBALANCEMODE, flags);
-    StoreExtended(state, kManualSettingRow, uint64_t{mode} << 32 | value);
+    WriterRegistryQWord(state.keys.own, PropertySaveNames::kWhiteBalanceMode, flags);
+    WriterRegistryQWord(state.keys.own, PropertySaveNames::kManualWhiteBalance, uint64_t{mode} << 32 | value);
 
     if (flags & kManualFlag) {
         SetManualWhiteBalance(transform, value);

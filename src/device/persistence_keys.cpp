@@ -258,9 +258,9 @@ void WriteStoredControl(HKEY key, const wchar_t* name, StoredControl control) {
 }
 
 void StoreFaceAuthMode(const PersistenceKeys& keys, uint64_t mode) {
-    WriterRegistryQWord(keys.own, L"EXT_FACEAUTHMODE", mode);
+    WriterRegistryQWord(keys.own, PropertySaveNames::kFaceAuthMode, mode);
     if (keys.partner) {
-        WriterRegistryQWord(keys.partner, L"EXT_FACEAUTHMODE", mode);
+        WriterRegistryQWord(keys.partner, PropertySaveNames::kFaceAuthMode, mode);
     }
 }
 

@@ -27,8 +27,31 @@ PersistenceKeys OpenPersistenceKeys(const std::wstring& devicePath);
 // Installed cameras hold values under these very spellings.
 struct PropertySaveNames {
     static constexpr ULONG kClassicRows = 32;
+
+    // The rows that are also used without a request. The manual white balance has taken the photo mode's.
+    static constexpr const wchar_t* kPrivacy = L"CAMERA_PRIVACY";
+    static constexpr const wchar_t* kHue = L"PROC_HUE";
+    static constexpr const wchar_t* kPowerLine = L"PROC_POWERLINE";
+    static constexpr const wchar_t* kManualWhiteBalance = L"EXT_PHOTOMODE";
+    static constexpr const wchar_t* kWhiteBalanceMode = L"EXT_WB";
+    static constexpr const wchar_t* kExposureMode = L"EXT_EXPOSURE";
+    static constexpr const wchar_t* kFocusMode = L"EXT_FOCUSMODE";
+    static constexpr const wchar_t* kFaceDetection = L"EXT_FACEDETECTION";
+    static constexpr const wchar_t* kFaceAuthMode = L"EXT_FACEAUTHMODE";
+
+    // The values that have no row.
     static constexpr const wchar_t* kColorEnable = L"EXT_COLORENABLE";
+    static constexpr const wchar_t* kMirrorFlip = L"MirrorFlipValue";
     static constexpr const wchar_t* kBlurSwitch = L"OpenBlurForProperty";
+    static constexpr const wchar_t* kBlurMode = L"BlurControlMode";
+    static constexpr const wchar_t* kFaceExposure = L"EnableFaceAE";
+    static constexpr const wchar_t* kShowFaceRoi = L"ShowFaceROI";
+    static constexpr const wchar_t* kPrivacyStatus = L"PrivacyStatus";
+    static constexpr const wchar_t* kPrivacyMode = L"PrivacyMode";
+    static constexpr const wchar_t* kPrivacyState = L"PrivacyState";
+    static constexpr const wchar_t* kLastShutterClosed = L"LastShutterOnMode";
+    // 1 while the privacy control is on at the user's wish, so that an opening shutter must leave it on.
+    static constexpr const wchar_t* kUserPrivacy = L"PrivacySetByUser";
 
     static const wchar_t* Camera(ULONG id);
     static const wchar_t* Proc(ULONG id);
@@ -45,9 +68,6 @@ struct StoredControl {
 
 std::optional<StoredControl> ReadStoredControl(HKEY key, const wchar_t* name);
 void WriteStoredControl(HKEY key, const wchar_t* name, StoredControl control);
-
-// A DWORD: 1 while the privacy control is on at the user's wish, so that an opening shutter must leave it on.
-inline constexpr wchar_t kUserPrivacyValue[] = L"PrivacySetByUser";
 
 // Writes the face-authentication mode for both interfaces.
 void StoreFaceAuthMode(const PersistenceKeys& keys, uint64_t mode);

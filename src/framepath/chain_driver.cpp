@@ -24,7 +24,7 @@ constexpr size_t kSensorLevelsSent = 6;
 
 bool ChainDriver::AnyProcessorEnabled() {
     TransformState& state = m_services.State();
-    if (const auto stored = ReadRegistryDWORD(state.keys.own, L"EnableFaceAE")) {
+    if (const auto stored = ReadRegistryDWORD(state.keys.own, PropertySaveNames::kFaceExposure)) {
         state.m_deviceConfig.EnableFaceAE = *stored;
     }
     return m_chain.IsAnyEnabled();

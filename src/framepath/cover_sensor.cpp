@@ -72,8 +72,8 @@ void CoverSensor::ReadSettings() {
         m_controlOn = request.payload.Value != 0;
     }
     const HKEY key = m_services.State().keys.own;
-    m_status = ReadRegistryDWORD(key, L"PrivacyStatus").value_or(m_status);
-    m_mode = ReadRegistryDWORD(key, L"PrivacyMode").value_or(m_mode);
+    m_status = ReadRegistryDWORD(key, PropertySaveNames::kPrivacyStatus).value_or(m_status);
+    m_mode = ReadRegistryDWORD(key, PropertySaveNames::kPrivacyMode).value_or(m_mode);
 }
 
 std::optional<int64_t> CoverSensor::ReadSensor() const {
@@ -124,27 +124,27 @@ void CoverSensor::FollowMode(std::optional<int64_t> sensor, Form form) {
 void CoverSensor::FollowPalm() const {
     SetPrivacyControl(!m_controlOn);
     StoreTime(m_controlOn ? L"Palm Off" : L"Palm On");
-    Store(kUserPrivacyValue, !m_controlOn);
+    Store(PropertySaveNames::kUserPrivacy, !m_controlOn);
 }
 
 void CoverSensor::FollowShutter(bool closed, Form form) {
     // Each stream start clears the flag; the stored value lasts, so an opening between two streams is not missed.
     TransformState& state = m_services.State();
     const bool wasClosed = state.privacy.lastShutterClosed.exchange(false) || state.privacy.shutterClosed ||
-                           ReadRegistryDWORD(state.keys.own, L"LastShutterOnMode") == 1u;
+                           ReadRegistryDWORD(state.keys.own, PropertySaveNames::kLastShutterClosed) == 1u;
     if (closed) {
         CloseShutter(wasClosed, form);
     } else if (wasClosed) {
         OpenShutter(form);
     }
-    Store(L"LastShutterOnMode", closed);
+    Store(PropertySaveNames::kLastShutterClosed, closed);
 }
 
 void CoverSensor::CloseShutter(bool wasClosed, Form form) {
     PrivacyState& privacy = m_services.State().privacy;
     const bool isNews = !privacy.shutterClosed && (!m_controlOn || form == Form::Occasional);
     if (form != Form::Ecp && m_controlOn && !wasClosed) {
-        Store(kUserPrivacyValue, 1);
+        Store(PropertySaveNames::kUserPrivacy, 1);
     }
     if (form != Form::Ecp && !m_controlOn) {
         privacy.shutterClosed = false;  // The control refuses every change while this is set.
@@ -153,18 +153,18 @@ void CoverSensor::CloseShutter(bool wasClosed, Form form) {
     privacy.shutterClosed = true;
     if (isNews) {
         StoreTime(L"Shutter On");
-        Store(L"PrivacyState", 1);
+        Store(PropertySaveNames::kPrivacyState, 1);
     }
 }
 
 void CoverSensor::OpenShutter(Form form) {
     TransformState& state = m_services.State();
     state.privacy.shutterClosed = false;
-    if (form != Form::Ecp && ReadRegistryDWORD(state.keys.own, kUserPrivacyValue) != 1u) {
+    if (form != Form::Ecp && ReadRegistryDWORD(state.keys.own, PropertySaveNames::kUserPrivacy) != 1u) {
         SetPrivacyControl(false);
     }
     StoreTime(L"Shutter Off");
-    Store(L"PrivacyState", 0);
+    Store(PropertySaveNames::kPrivacyState, 0);
 }
 
 // The camera's LED is dark while an application holds privacy. When that lets go, the shutter takes over again.
@@ -174,8 +174,8 @@ void CoverSensor::FollowApplication() const {
     state.camera.extUnit->SetControlValue(CRV_EXT_LED_FLASH_CTL, isHeld ? 0 : 1);
     state.privacy.shutterClosed = false;
     if (!isHeld) {
-        Store(L"PrivacyMode", PrivacyState::kShutterMode);
-        Store(L"PrivacyState", 0);
+        Store(PropertySaveNames::kPrivacyMode, PrivacyState::kShutterMode);
+        Store(PropertySaveNames::kPrivacyState, 0);
     }
 }
 

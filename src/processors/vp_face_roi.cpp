@@ -25,8 +25,8 @@ void VP_FaceROI::ChangeMediaType(IMFMediaType*) {
 }
 
 bool VP_FaceROI::GetEnableProcess() {
-    const bool enabled =
-        ReadRegistryDWORD(m_state.keys.own, L"ShowFaceROI").value_or(0) != 0 && !m_state.isSensorCamera;
+    const bool enabled = ReadRegistryDWORD(m_state.keys.own, PropertySaveNames::kShowFaceRoi).value_or(0) != 0 &&
+                         !m_state.isSensorCamera;
     m_bEnableProcess = enabled;
     DbgPrintAt("m_bEnableProcess %d\n", enabled);
     return enabled;

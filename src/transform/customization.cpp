@@ -137,8 +137,8 @@ void Customizer::KestraJapan() {
         g_TNRLevel = 10;
     }
     AnnounceVga();
-    if (!Has(SUB_VGA) && !ReadRegistryQWord(m_state.keys.own, L"PROC_POWERLINE")) {
-        WriterRegistryQWord(m_state.keys.own, L"PROC_POWERLINE", 0);
+    if (!Has(SUB_VGA) && !ReadRegistryQWord(m_state.keys.own, PropertySaveNames::kPowerLine)) {
+        WriterRegistryQWord(m_state.keys.own, PropertySaveNames::kPowerLine, 0);
     }
     KestraJapanBlurAndDecoder();
 }
@@ -312,7 +312,7 @@ void Customizer::EnableTnr40() {
 }
 
 void RestoreSwitches(TransformState& state) {
-    if (const auto show = ReadRegistryDWORD(state.keys.own, L"ShowFaceROI")) {
+    if (const auto show = ReadRegistryDWORD(state.keys.own, PropertySaveNames::kShowFaceRoi)) {
         state.m_deviceConfig.ShowFaceROI = *show;
         DbgPrint("<DMFT> m_deviceConfig.ShowFaceROI : %d \n", *show);
     }

@@ -24,7 +24,7 @@ uint32_t CCvDMFT::GetMirrorFlip() {
 
 void CCvDMFT::SetMirrorFlip(uint32_t bits) {
     const ScopedLock lock(m_state.propertyLock);
-    WriterRegistryQWord(m_state.keys.own, L"MirrorFlipValue", bits & kMirrorFlipMask);
+    WriterRegistryQWord(m_state.keys.own, PropertySaveNames::kMirrorFlip, bits & kMirrorFlipMask);
     m_state.orientation.mirrorFlipBits = MapMirrorFlip(m_state.m_deviceConfig, bits);
     DbgPrint("<DMFT> Set MirrorFlip value to %d.\n", m_state.orientation.mirrorFlipBits);
 }

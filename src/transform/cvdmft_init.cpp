@@ -50,10 +50,11 @@ void QueryOptional(IUnknown* filter, ComPtr<Interface>& out) {
 
 // Stores the privacy mode back with its state, put right if it is missing or unknown.
 void NormalizePrivacyMode(HKEY key) {
-    const uint32_t stored = ReadRegistryDWORD(key, L"PrivacyMode").value_or(PrivacyState::kShutterMode);
-    WriterRegistryDWORD(key, L"PrivacyStatus", 0);
-    WriterRegistryDWORD(key, L"PrivacyMode", stored <= PrivacyState::kApplicationMode ? stored : 0);
-    WriterRegistryDWORD(key, L"PrivacyState", stored == PrivacyState::kApplicationMode ? 1 : 0);
+    const uint32_t stored =
+        ReadRegistryDWORD(key, PropertySaveNames::kPrivacyMode).value_or(PrivacyState::kShutterMode);
+    WriterRegistryDWORD(key, PropertySaveNames::kPrivacyStatus, 0);
+    WriterRegistryDWORD(key, PropertySaveNames::kPrivacyMode, stored <= PrivacyState::kApplicationMode ? stored : 0);
+    WriterRegistryDWORD(key, PropertySaveNames::kPrivacyState, stored == PrivacyState::kApplicationMode ? 1 : 0);
 }
 
 uint64_t ReadFlagsOrAuto(HKEY key, const wchar_t* name, const char* control) {
@@ -65,7 +66,7 @@ uint64_t ReadFlagsOrAuto(HKEY key, const wchar_t* name, const char* control) {
 }
 
 void ReadManualWhiteBalance(HKEY key, ExtendedControlState::WhiteBalance& balance) {
-    const auto stored = ReadRegistryQWord(key, L"EXT_PHOTOMODE");
+    const auto stored = ReadRegistryQWord(key, PropertySaveNames::kManualWhiteBalance);
     if (!stored) {
         balance.mode = KSCAMERA_EXTENDEDPROP_WHITEBALANCE_PRESET;
         balance.preset = KSCAMERA_EXTENDEDPROP_WBPRESET_FLUORESCENT;
@@ -199,11 +200,11 @@ void CCvDMFT::DebugECP() {
         m_state.privacy.ecpMode = pc.IsListed(m_state.deviceData, BiosList::NewEcp) || listed;
         m_state.m_bSupportBOISVersion = m_state.privacy.ecpMode;
     } else if (!forcedNewMode) {
-        WriterRegistryDWORD(key, L"PrivacyMode", PrivacyState::kShutterMode);
-        WriterRegistryDWORD(key, L"PrivacyState", 0);
+        WriterRegistryDWORD(key, PropertySaveNames::kPrivacyMode, PrivacyState::kShutterMode);
+        WriterRegistryDWORD(key, PropertySaveNames::kPrivacyState, 0);
     }
     if (m_state.m_bSupportBOISVersion) {
-        WriterRegistryDWORD(key, L"PrivacyStatus", 1);
+        WriterRegistryDWORD(key, PropertySaveNames::kPrivacyStatus, 1);
     }
     DbgPrint("<DMFT> %sm_bSupportBOISVersion %d \n", forced ? "for Debug ECP " : "", m_state.m_bSupportBOISVersion);
 }
@@ -228,24 +229,25 @@ void CCvDMFT::InitDeviceConfig() {
     InitDefaultRegion(m_state.denoiseSensorLevels);
 
     ExtendedControlState& controls = m_state.controls;
-    controls.focus.flags = ReadRegistryQWord(key, L"EXT_FOCUSMODE").value_or(ExtendedControlState::kAutoFocusFlags);
-    controls.whiteBalance.flags = ReadFlagsOrAuto(key, L"EXT_WB", "wb");
+    controls.focus.flags =
+        ReadRegistryQWord(key, PropertySaveNames::kFocusMode).value_or(ExtendedControlState::kAutoFocusFlags);
+    controls.whiteBalance.flags = ReadFlagsOrAuto(key, PropertySaveNames::kWhiteBalanceMode, "wb");
     if (controls.whiteBalance.flags == KSCAMERA_EXTENDEDPROP_VIDEOPROCFLAG_MANUAL) {
         ReadManualWhiteBalance(key, controls.whiteBalance);
     }
-    controls.exposure.flags = ReadFlagsOrAuto(key, L"EXT_EXPOSURE", "exposure");
+    controls.exposure.flags = ReadFlagsOrAuto(key, PropertySaveNames::kExposureMode, "exposure");
     ReadLastShutterMode();
 
-    config.EnableFaceAE = ReadRegistryDWORD(key, L"EnableFaceAE").value_or(0);
+    config.EnableFaceAE = ReadRegistryDWORD(key, PropertySaveNames::kFaceExposure).value_or(0);
     DbgPrint("<DMFT> EnableFaceAE is %d \n", config.EnableFaceAE.load());
-    if (!ReadRegistryDWORD(key, L"BlurControlMode")) {
-        WriterRegistryDWORD(key, L"BlurControlMode", 1);
+    if (!ReadRegistryDWORD(key, PropertySaveNames::kBlurMode)) {
+        WriterRegistryDWORD(key, PropertySaveNames::kBlurMode, 1);
         DbgPrint("<DMFT>Reset BlurControlMode to BlurMode \n");
     }
 }
 
 void CCvDMFT::ReadLastShutterMode() {
-    const auto stored = ReadRegistryDWORD(m_state.keys.own, L"LastShutterOnMode");
+    const auto stored = ReadRegistryDWORD(m_state.keys.own, PropertySaveNames::kLastShutterClosed);
     if (!stored) {
         DbgPrint("<DMFT>read LastShutterOnMode failed \n");
     }

@@ -120,14 +120,14 @@ void CCvDMFT::ObservePrivacyRequest(const KsRequest& request) {
     const bool on = control->Value == 1;
     const ScopedLock lock(m_state.privacy.lock);
     if (!m_state.privacy.ecpMode) {
-        WriterRegistryDWORD(m_state.keys.own, kUserPrivacyValue, on);
+        WriterRegistryDWORD(m_state.keys.own, PropertySaveNames::kUserPrivacy, on);
         return;
     }
     DbgPrint("<DMFT> Set Privacy form ap property!");
     m_state.privacy.setByApplication = on;
     if (on) {
-        WriterRegistryDWORD(m_state.keys.own, L"PrivacyMode", PrivacyState::kApplicationMode);
-        WriterRegistryDWORD(m_state.keys.own, L"PrivacyState", 1);
+        WriterRegistryDWORD(m_state.keys.own, PropertySaveNames::kPrivacyMode, PrivacyState::kApplicationMode);
+        WriterRegistryDWORD(m_state.keys.own, PropertySaveNames::kPrivacyState, 1);
     }
 }
 

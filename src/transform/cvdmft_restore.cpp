@@ -6,15 +6,13 @@ namespace cvdmft {
 
 void CCvDMFT::RestoreControl() {
     const TraceScope trace("CCvDMFT::RestoreControl");
-    uint32_t mirrorFlip = 0;
     {
         const ScopedLock lock(m_state.propertyLock);
-        if (const auto stored = ReadRegistryQWord(m_state.keys.own, L"MirrorFlipValue")) {
+        if (const auto stored = ReadRegistryQWord(m_state.keys.own, PropertySaveNames::kMirrorFlip)) {
             SetMirrorFlip(static_cast<uint32_t>(*stored));
         }
-        mirrorFlip = m_state.orientation.mirrorFlipBits;
+        m_controller->RestoreControl(m_state.orientation.mirrorFlipBits);
     }
-    m_controller->RestoreControl(mirrorFlip);
     RestoreCameraControls();
     RestoreProcAmpControls();
     RestoreColor();
@@ -74,7 +72,7 @@ void CCvDMFT::RestoreColor() {
             set(KSPROPERTY_VIDEOPROCAMP_COLORENABLE, stored->value);
         }
     }
-    if (m_state.defaultHueSaturation && !ReadRegistryQWord(m_state.keys.own, L"PROC_HUE")) {
+    if (m_state.defaultHueSaturation && !ReadRegistryQWord(m_state.keys.own, PropertySaveNames::kHue)) {
         set(KSPROPERTY_VIDEOPROCAMP_HUE, kDefaultHue);
         set(KSPROPERTY_VIDEOPROCAMP_SATURATION, kDefaultSaturation);
     }
@@ -93,11 +91,11 @@ bool CCvDMFT::GetColorEnableControl() const {
 }
 
 void CCvDMFT::RestorePrivacyMode() {
-    const auto mode = ReadRegistryDWORD(m_state.keys.own, L"PrivacyMode");
+    const auto mode = ReadRegistryDWORD(m_state.keys.own, PropertySaveNames::kPrivacyMode);
     if (mode == PrivacyState::kShutterMode) {
         m_state.privacy.shutterClosed = false;
     } else if (mode == PrivacyState::kApplicationMode) {
-        if (const auto stored = ReadStoredControl(m_state.keys.own, L"CAMERA_PRIVACY")) {
+        if (const auto stored = ReadStoredControl(m_state.keys.own, PropertySaveNames::kPrivacy)) {
             m_state.privacy.setByApplication = stored->value == 1;
         }
     }
@@ -117,7 +115,7 @@ void CCvDMFT::RestoreBlur() {
 
 void CCvDMFT::RestoreIRPrivacyControl() {
     const TraceScope trace("CCvDMFT::RestoreIRPrivacyControl");
-    const auto stored = ReadStoredControl(m_state.keys.own, L"CAMERA_PRIVACY");
+    const auto stored = ReadStoredControl(m_state.keys.own, PropertySaveNames::kPrivacy);
     if (!stored) {
         return;
     }

@@ -12,7 +12,7 @@ bool IsStreamState(DeviceStreamState state) {
     return state <= DeviceStreamState_Disabled;
 }
 
-// The output state table: the state that the input must take.
+// The output state table: the state that the input must take. An output pin that is not running reports a stop.
 DeviceStreamState InputStateFor(DeviceStreamState oldOutput, DeviceStreamState requested) {
     return oldOutput == DeviceStreamState_Disabled ? DeviceStreamState_Disabled : requested;
 }
@@ -89,9 +89,9 @@ void CCvDMFT::EndStreaming() {
         controls.focus.flags = ExtendedControlState::kAutoFocusFlags;
         controls.exposure.flags = ExtendedControlState::kAutoFlags;
         controls.whiteBalance.flags = ExtendedControlState::kAutoFlags;
-        WriterRegistryQWord(m_state.keys.own, L"EXT_FOCUSMODE", controls.focus.flags);
-        WriterRegistryQWord(m_state.keys.own, L"EXT_EXPOSURE", controls.exposure.flags);
-        WriterRegistryQWord(m_state.keys.own, L"EXT_WB", controls.whiteBalance.flags);
+        WriterRegistryQWord(m_state.keys.own, PropertySaveNames::kFocusMode, controls.focus.flags);
+        WriterRegistryQWord(m_state.keys.own, PropertySaveNames::kExposureMode, controls.exposure.flags);
+        WriterRegistryQWord(m_state.keys.own, PropertySaveNames::kWhiteBalanceMode, controls.whiteBalance.flags);
     }
     if (m_state.isSensorCamera) {
         StoreFaceAuthMode(m_state.keys, KSCAMERA_EXTENDEDPROP_FACEAUTH_MODE_DISABLED);
@@ -118,7 +118,7 @@ HRESULT CCvDMFT::SetOutputStreamState(DWORD stream, IMFMediaType* type, DeviceSt
     });
 }
 
-// A failure after the checks leaves both pins disabled, until the frame server sets a state again.
+// A failure after the checks leaves both pins closed, until the frame server sets a state again.
 HRESULT CCvDMFT::ChangeMediaTypeEx(DWORD stream, IMFMediaType* type, DeviceStreamState requested) {
     const TraceScope trace("CCvDMFT::ChangeMediaTypeEx");
     COutPin* output = m_controller->GetOutPin(stream);
@@ -204,7 +204,7 @@ void CCvDMFT::PrepareCameraForStop() {
     m_state.m_bIsMetroAP = false;
     m_state.m_bIsPhotoMode = false;
     if (m_state.blurFirmware) {
-        const bool faceAuthOn = ReadRegistryDWORD(m_state.keys.own, L"EXT_FACEDETECTION") == 2u;
+        const bool faceAuthOn = ReadRegistryDWORD(m_state.keys.own, PropertySaveNames::kFaceDetection) == 2u;
         if (faceAuthOn) {
             DbgPrint("<DMFT> streaming close, apply 3F04 = 0\n");
         }

@@ -144,6 +144,25 @@ TEST_F(LegacyControlsTest, ThePowerLinePassesThroughInTheCamerasTerms) {
     }
 }
 
+// Catches "automatic" turning into "disabled" at a stream's start, and a deflicker that does not come back.
+TEST_F(LegacyControlsTest, ThePowerLineReadsTheSameAfterAStart) {
+    for (const CameraModel& model : {OfClass(6), OfClass(3, SUB_AutoFlicker)}) {
+        Open(model);
+        for (const LONG value : {2, 0, 3}) {
+            Set(kPowerLine, value);
+            Start();
+            EXPECT_EQ(Get(kPowerLine), value);
+            Stop();
+        }
+        Open();
+        trace.Clear();
+        Start();
+        EXPECT_EQ(Get(kPowerLine), 3);
+        EXPECT_EQ(CameraValue(kPowerLine), 0);
+        EXPECT_EQ(trace.Has("Turn on software auto-deflicker."), model.profile->Has(SUB_AutoFlicker));
+    }
+}
+
 TEST_F(LegacyControlsTest, APowerLineOfMainsOnlyRefusesTheRest) {
     Open(OfClass(3, SUB_VGA));
     EXPECT_EQ(Get(kPowerLine), 1) << "nothing is stored";
