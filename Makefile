@@ -13,6 +13,7 @@ demo: windows
 test: windows
 	tools/install-packages run native format
 	tools/format --check
+	tools/check-includes
 	cmake --preset native
 	cmake --build --preset native
 	ctest --preset native -j $(JOBS)

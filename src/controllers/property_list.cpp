@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-#include "controls/library/legacy_property_remap.h"
 #include "platform/guids.h"
 
 namespace cvdmft {
-
-template <typename Property>
-Property* PropertyList::Append(std::unique_ptr<Property> property) {
-    Property* added = property.get();
-    m_properties.push_back(std::move(property));
-    return added;
-}
 
 CLegacyProperty& PropertyList::GetLegacyProperty(const GUID& set, ULONG id, const PropertyRange& range,
                                                  INotifyPropertyChange* listener, LegacyPropertyHandlers handlers,
@@ -31,16 +23,6 @@ CExtendedProperty& PropertyList::GetExtendedProperty(ULONG id, ExtendedPropertyH
     auto* property = dynamic_cast<CExtendedProperty*>(Find(set, id));
     return property ? *property
                     : *Append(std::make_unique<CExtendedProperty>(set, id, m_transform, handler, m_onCompletion));
-}
-
-CLegacyProperty* PropertyList::GetLegacyPropertyRemap(const GUID& set, ULONG id,
-                                                      const PropertyRange& applicationRange) {
-    auto property = CLegacyPropertyRemap::Create(set, id, m_transform, applicationRange);
-    if (!property) {
-        return nullptr;
-    }
-    property->InitDevice(nullptr);
-    return Append(std::move(property));
 }
 
 BaseProperty* PropertyList::Find(const GUID& set, ULONG id) const {

@@ -32,7 +32,11 @@ public:
 
 private:
     template <typename Property>
-    Property* Append(std::unique_ptr<Property> property);
+    Property* Append(std::unique_ptr<Property> property) {
+        Property* added = property.get();
+        m_properties.push_back(std::move(property));
+        return added;
+    }
 
     IControlServices& m_transform;
     ExtendedPropertyEventCallback m_onCompletion;
