@@ -1,27 +1,12 @@
 #include "framepath/frame_road.h"
 
-#include <algorithm>
-
 #include "processors/vp_blur.h"
 #include "processors/vp_privacy.h"
-#include "util/buffer_lock.h"
 #include "util/frame_metadata.h"
 #include "util/result.h"
 #include "util/samples.h"
 
 namespace cvdmft {
-namespace {
-
-// Puts a sample that holds nothing but zeros in place of a frame.
-HRESULT ReplaceByBlank(ComPtr<IMFSample>& sample, BufferPool& pool, size_t length) {
-    BufferLock blank(pool.TakeMemoryBuffer(static_cast<DWORD>(length)).Get());
-    RETURN_IF_FAILED(blank.Status());
-    std::ranges::fill(blank.Room(), uint8_t{0});
-    blank.SetLength(length);
-    return ReplaceSample(sample, blank.Buffer());
-}
-
-}  // namespace
 
 FrameRoad::FrameRoad(IStreamServices& services, const ProcessorChain& chain)
     : m_services(services),
@@ -42,7 +27,6 @@ void FrameRoad::SetTypes(IMFMediaType* inputType, IMFMediaType* outputType, bool
     m_handOff.m_frameRate = m_pacer.FramesPerSecond();
     m_markers.Forget();
     ForgetFrames();
-    m_blankBuffers.Clear();
 }
 
 void FrameRoad::ForgetFrames() {
@@ -118,10 +102,6 @@ bool FrameRoad::DecidePrivacy(FrameSource source) {
 
 HRESULT FrameRoad::ShowPrivacyPicture(Frame& frame) {
     ForgetFrames();
-    // The decoder's buffer may be too small for the output format, and the picture would not cover all of it.
-    if (frame.source == FrameSource::Decoder) {
-        RETURN_IF_FAILED(ReplaceByBlank(frame.sample, m_blankBuffers, m_output.size.Rgb24Length()));
-    }
     return RunChain(frame, true);
 }
 

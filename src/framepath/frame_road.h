@@ -70,7 +70,6 @@ private:
     RestartMarkers m_markers;
     FrameConverter m_converter;
     RowPacker m_packer;
-    BufferPool m_blankBuffers;
     // The last live frame, unless it left in the buffer it came in: the camera or decoder needs that one back.
     ComPtr<IMFMediaBuffer> m_lastGoodFrame;
 

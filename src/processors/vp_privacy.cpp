@@ -7,6 +7,14 @@
 #include "util/samples.h"
 
 namespace cvdmft {
+namespace {
+
+// An application can read a buffer to its end, and even a fresh one may lie where a frame of the camera lay.
+void Overwrite(Bytes room, ConstBytes content) {
+    std::fill(std::ranges::copy(content, room.begin()).out, room.end(), uint8_t{0});
+}
+
+}  // namespace
 
 VP_Privacy::VP_Privacy(const GUID& set, ULONG id, IStreamServices& transform)
     : CBaseVideoProcessor(set, id, {kName, kPrivacyPriority, Takes::Sample}),
@@ -73,33 +81,54 @@ HRESULT VP_Privacy::Process_Blur2(ComPtr<IMFSample>& sample, FrameSize size) {
     if (!frame || !Prepare(frame.Data(), size)) {
         return DMFT_E_FRAME_DROPPED;
     }
-    if (!Query<IMF2DBuffer>(frame.Buffer()) && WritePicture(frame)) {
+    if (!Query<IMF2DBuffer>(frame.Buffer()) && !IsTopDownRgb() && WritePicture(frame)) {
         return S_OK;
     }
-    const ComPtr<IMFMediaBuffer> picture = NewPictureBuffer();
+    const ComPtr<IMFMediaBuffer> picture = NewPictureBuffer(size);
     return picture ? ReplaceSample(sample, picture.Get()) : DMFT_E_FRAME_DROPPED;
 }
 
 ComPtr<IMFMediaBuffer> VP_Privacy::BufferInPlaceOf(IMFSample& sample, FrameSize size) {
     ComPtr<IMFMediaBuffer> frame;
     sample.ConvertToContiguousBuffer(frame.Put());
-    return Prepare(BufferLock(frame.Get()).Data(), size) ? NewPictureBuffer() : nullptr;
+    return Prepare(BufferLock(frame.Get()).Data(), size) ? NewPictureBuffer(size) : nullptr;
 }
 
-ComPtr<IMFMediaBuffer> VP_Privacy::NewPictureBuffer() {
+ComPtr<IMFMediaBuffer> VP_Privacy::NewPictureBuffer(FrameSize size) {
+    if (IsTopDownRgb()) {
+        return NewTopDownBuffer(size);
+    }
     const ComPtr<IMFMediaBuffer> buffer = m_buffers.TakeMemoryBuffer(static_cast<DWORD>(m_picture.Data().size()));
     BufferLock target(buffer.Get());
     return WritePicture(target) ? buffer : nullptr;
 }
 
-// An application can read a buffer to its end, and even a fresh one may lie where a frame of the camera lay.
+bool VP_Privacy::IsTopDownRgb() const {
+    return m_dstFormat == FormatCode::RGB24 && (m_flags & ConvertOptions::kTopDown) != 0;
+}
+
+// RGB24 in a plain buffer is read from the bottom up. Only a two-dimensional one can say that its rows run downward.
+ComPtr<IMFMediaBuffer> VP_Privacy::NewTopDownBuffer(FrameSize size) {
+    const ComPtr<IMFMediaBuffer> buffer = m_buffers.Take2DBuffer(size.width, size.height, MFVideoFormat_RGB24.Data1);
+    const Buffer2DLock rows(buffer.Get());
+    const int rowLength = size.width * 3;
+    if (!rows || rows.Pitch() < rowLength) {
+        return nullptr;
+    }
+    const size_t pitch = rows.Pitch();
+    for (int row = 0; row < size.height; ++row) {
+        Overwrite({rows.FirstRow() + row * pitch, pitch}, m_picture.Data().subspan(row * rowLength, rowLength));
+    }
+    return SUCCEEDED(buffer->SetCurrentLength(static_cast<DWORD>(size.Rgb24Length()))) ? buffer : nullptr;
+}
+
 bool VP_Privacy::WritePicture(BufferLock& target) const {
     const ConstBytes picture = m_picture.Data();
     const Bytes room = target.Room();
     if (room.size() < picture.size()) {
         return false;
     }
-    std::fill(std::ranges::copy(picture, room.begin()).out, room.end(), uint8_t{0});
+    Overwrite(room, picture);
     target.SetLength(picture.size());
     return true;
 }

@@ -14,7 +14,8 @@ public:
     static constexpr std::string_view kName = "VP_Privacy";
 
     // Where the picture goes: into a new buffer of the sample, into a new sample, or over the frame. InPlace falls
-    // back on a new sample if the picture does not fit, or if the buffer may have gaps that a lock does not show.
+    // back on a new sample if the picture does not fit, if the buffer may have gaps that a lock does not show, or
+    // if it cannot tell the order of the picture's rows.
     enum class Mode { NewBuffer = 0, NewSample = 1, InPlace = 2 };
 
     VP_Privacy(const GUID& set, ULONG id, IStreamServices& transform);
@@ -35,9 +36,11 @@ private:
 
     bool Prepare(ConstBytes frame, FrameSize size);
     bool WritePicture(BufferLock& target) const;
-    // Both give a buffer that holds the picture; null after a failure.
+    bool IsTopDownRgb() const;
+    // These give a buffer that holds the picture; null after a failure.
     ComPtr<IMFMediaBuffer> BufferInPlaceOf(IMFSample& sample, FrameSize size);
-    ComPtr<IMFMediaBuffer> NewPictureBuffer();
+    ComPtr<IMFMediaBuffer> NewPictureBuffer(FrameSize size);
+    ComPtr<IMFMediaBuffer> NewTopDownBuffer(FrameSize size);
 
     Mode m_mode = Mode::NewBuffer;
     uint32_t m_flags = 0;

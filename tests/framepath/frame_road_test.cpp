@@ -153,6 +153,24 @@ TEST_F(RoadTest, PrivacyLeavesNothingOfADecodedFrame) {
     EXPECT_THAT(runs, testing::IsEmpty());
 }
 
+// A client learns from the buffer which way RGB24 rows run. The symbol's stroke begins at the upper left.
+TEST_F(RoadTest, ThePrivacyPictureStandsUprightAmongDecodedFrames) {
+    chain.AddVideoProcessor(std::make_unique<VP_Privacy>(GUID{}, 0, services));
+    chain.Find<VP_Privacy>()->SetEnableProcess(true);
+    SetTypes(FormatCode::MJPG, FormatCode::RGB24);
+    ComPtr<IMFSample> sample = Decoded();
+    ASSERT_EQ(road.Carry(sample, 0, FrameSource::Decoder), S_OK);
+    EXPECT_EQ(FrameLengthOf(*sample), kSize.Rgb24Length());
+
+    const Buffer2DLock rows(FirstBufferOf(*sample).Get());
+    ASSERT_GT(rows.Pitch(), kSize.width * 3);
+    const ConstBytes bytes(rows.FirstRow(), rows.Pitch() * kSize.height);
+    const auto firstBright = std::ranges::find_if(bytes, [](uint8_t value) { return value > 180; }) - bytes.begin();
+    EXPECT_LT(firstBright / rows.Pitch(), kSize.height / 2);
+    EXPECT_LT(firstBright % rows.Pitch() / 3, kSize.width / 2);
+    EXPECT_THAT(bytes.last(rows.Pitch() - kSize.width * 3), testing::Each(0));
+}
+
 TEST_F(RoadTest, ProcessorsRunByPriorityUntilOneDropsTheFrame) {
     AddInverter("last", 3);
     AddInverter("failing", 1, E_FAIL);

@@ -55,6 +55,8 @@ protected:
         EXPECT_LE(std::ranges::max(std::span(luma).first(luma.size() / 4)), 45);
         EXPECT_LE(std::ranges::max(std::span(luma).last(luma.size() / 4)), 45);
         EXPECT_GT(std::ranges::count_if(luma, [](uint8_t value) { return value > 180; }), width * height / 50);
+        const auto firstBright = std::ranges::find_if(luma, [](uint8_t value) { return value > 180; }) - luma.begin();
+        EXPECT_LT(firstBright % width, width / 2) << "the stroke begins at the upper left";
     }
 
     // Checks two frames of a stream with this restart interval, and gives how often the picture was encoded for it.
