@@ -1,4 +1,6 @@
 // What the frame road never asks of a processor, or the simulated camera cannot send.
+#include "processors/library/buffer_dump.h"
+#include "processors/library/face_painter.h"
 #include "processors/library/sample_rows.h"
 #include "processors/vp_blur.h"
 #include "processors/vp_denoise.h"
@@ -11,6 +13,7 @@
 #include "processors/vp_skin_bt.h"
 #include "support/fake_stream_services.h"
 #include "support/painted_frame.h"
+#include "support/temporary_folder.h"
 #include "support/unit_test.h"
 #include "util/result.h"
 #include "util/samples.h"
@@ -176,6 +179,53 @@ TEST_F(VideoProcessorTest, RowsArePackedAndSpreadAgainInPlace) {
         ConstBytes(Buffer2DLock(FirstBufferOf(*sample).Get()).FirstRow(), m_frame.bytes.size()), m_frame.bytes));
     ASSERT_EQ(RecoverPitchImageSample_Blur(*sample, type.Get()), S_OK);
     EXPECT_TRUE(ReadSample(*sample, kType).bytes == m_frame.bytes);
+}
+
+TEST_F(VideoProcessorTest, CopiedBuffersReplaceASamplesOwnInTheirOrder) {
+    const ComPtr<IMFSample> from = MakeSample({kType, {1, 2}});
+    from->AddBuffer(FirstBufferOf(*MakeSample({kType, {3}})).Get());
+    const ComPtr<IMFSample> to = MakeSample(m_frame);
+    ASSERT_EQ(CopySampleBuffers(*to, *from), S_OK);
+    EXPECT_EQ(ReadSample(*to, kType).bytes, ByteString({1, 2, 3}));
+    EXPECT_EQ(FrameLengthOf(*from), 3u);
+}
+
+// Unlike the outline of the exposure's face, these boxes include their right column.
+TEST_F(VideoProcessorTest, FaceBoxesArePaintedUpToTheirRightColumn) {
+    const auto pairAt = [&](int x, int y) {
+        const auto first = m_frame.bytes.begin() + (y * kType.size.width + x) * 2;
+        return ByteString(first, first + 4);
+    };
+    const ByteString untouched = m_frame.bytes;
+    EXPECT_FALSE(DrawFaceROI(m_frame.bytes, kType.size, {}));
+    DrawRect(m_frame.bytes, kType.size, {400, 10, kType.size.width, 30}, 0);
+    EXPECT_TRUE(m_frame.bytes == untouched);
+
+    const FaceBox faces[] = {{10, 10, 30, 30}, {50, 10, 70, 30}};
+    EXPECT_TRUE(DrawFaceROI(m_frame.bytes, kType.size, faces));
+    for (const int x : {10, 30, 50, 70}) {
+        EXPECT_EQ(pairAt(x, 20), ByteString({200, 150, 200, 255})) << x;
+    }
+    const std::array<uint8_t, 3> colours[] = {{1, 96, 200}, {0, 76, 84}, {2, 128, 50}, {4, 76, 84}};
+    for (const auto [colour, y, u] : colours) {
+        DrawRect(m_frame.bytes, kType.size, faces[0], colour);
+        EXPECT_EQ(pairAt(20, 10), ByteString({y, u, y, 255})) << int{colour};
+    }
+}
+
+// The bytes include those that a file opened for text would change.
+TEST_F(VideoProcessorTest, ABufferIsDumpedAsItIsAndAsSource) {
+    const TemporaryFolder folder;
+    ByteString bytes(17, '\n');
+    bytes.back() = 0xF1;
+    ASSERT_TRUE(DumpBufferToFile(L"raw", bytes));
+    EXPECT_EQ(folder.Read("raw"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_FALSE(DumpBufferToFile(L"missing\\raw", bytes));
+
+    ASSERT_TRUE(DumpBufferAsSource(L".", {4, 2}, bytes));
+    const std::string source = folder.Read("privacy_4x2.c");
+    EXPECT_THAT(source, testing::HasSubstr("privacy_4x2_size = 17;"));
+    EXPECT_THAT(source, testing::EndsWith(" 0x0a, 0x0a,\n    0xf1,\n};\n"));
 }
 
 }  // namespace
