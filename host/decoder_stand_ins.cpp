@@ -1,5 +1,6 @@
 #include "host/decoder_stand_ins.h"
 
+#include <atomic>
 #include <deque>
 #include <set>
 
@@ -126,6 +127,14 @@ public:
         if (m_frames.empty()) {
             return MF_E_TRANSFORM_NEED_MORE_INPUT;
         }
+        if (std::exchange(m_options.changesStream, false)) {
+            m_announcementPending = true;
+            Raise(METransformHaveOutput);
+            return MF_E_TRANSFORM_STREAM_CHANGE;
+        }
+        if (m_announcementPending) {
+            return E_UNEXPECTED;
+        }
         const ComPtr<IMFSample> jpeg = std::move(m_frames.front());
         m_frames.pop_front();
         Raise(METransformNeedInput);
@@ -146,6 +155,7 @@ public:
     }
 
     STDMETHODIMP EndGetEvent(IMFAsyncResult* result, IMFMediaEvent** event) override {
+        m_announcementPending = false;
         ComPtr<IUnknown> object;
         Check(result->GetObject(object.Put()), "GetObject");
         return object->QueryInterface(IID_PPV_ARGS(event));
@@ -217,6 +227,7 @@ private:
     DecoderOptions m_options;
     bool m_isAsync = false;
     bool m_isShutDown = false;
+    std::atomic<bool> m_announcementPending = false;
     int m_requests = 0;
     std::deque<ComPtr<IMFSample>> m_frames;
     std::deque<ComPtr<IMFMediaEvent>> m_events;

@@ -19,6 +19,8 @@ struct DecoderOptions {
     HRESULT badFrameResult = MF_E_TRANSFORM_NEED_MORE_INPUT;
     // For how many frames an asynchronous one asks at the start. It asks for another with each that leaves.
     int firstRequests = 1;
+    // An asynchronous one changes its stream at the first frame, and gives that up only once it has announced it anew.
+    bool changesStream = false;
 };
 
 void InstallDecoderStandIns(HMODULE module);

@@ -1,6 +1,7 @@
 #include "framepath/direct3d_support.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/guids.h"
 #include "util/lock.h"
@@ -34,6 +35,11 @@ constexpr DxgiFormatRow kDxgiFormats[] = {
     {&MFVideoFormat_Y410, DXGI_FORMAT_Y410},
     {&MFVideoFormat_Y416, DXGI_FORMAT_Y416},
 };
+
+// No ComPtr, whose destructor would run under the loader's lock: a device's last release waits for the display
+// driver's threads, and at the end of the process that driver has already been detached.
+IMFDXGIDeviceManager* g_sharedManager = nullptr;
+CriticalSection g_sharedManagerLock;
 
 // Null if the system has none.
 ComPtr<IDXGIAdapter> FirstAdapter() {
@@ -108,13 +114,16 @@ HRESULT DeviceHandle::TryLockDevice(ComPtr<ID3D11Device>& device) {
 }
 
 ComPtr<IMFDXGIDeviceManager> SharedDeviceManager() {
-    static CriticalSection creation;
-    static ComPtr<IMFDXGIDeviceManager> manager;
-    const ScopedLock lock(creation);
-    if (!manager) {
-        CreateDeviceManager(manager);
+    const ScopedLock lock(g_sharedManagerLock);
+    if (ComPtr<IMFDXGIDeviceManager> created; !g_sharedManager && SUCCEEDED(CreateDeviceManager(created))) {
+        g_sharedManager = created.Detach();
     }
-    return manager;
+    return g_sharedManager;
+}
+
+void ReleaseSharedDeviceManager() {
+    const ScopedLock lock(g_sharedManagerLock);
+    ComPtr<IMFDXGIDeviceManager>::Adopt(std::exchange(g_sharedManager, nullptr)).Reset();
 }
 
 HRESULT GetAdapterLuid(IUnknown* manager, LUID& luid) {

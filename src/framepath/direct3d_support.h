@@ -30,6 +30,8 @@ private:
 
 // One manager for the process, on the first adapter. Null as long as no device can be made.
 ComPtr<IMFDXGIDeviceManager> SharedDeviceManager();
+// Before the module is unloaded, and never from its entry function. Whoever still holds the manager keeps it.
+void ReleaseSharedDeviceManager();
 
 HRESULT GetAdapterLuid(IUnknown* manager, LUID& luid);
 

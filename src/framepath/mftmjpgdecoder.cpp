@@ -410,7 +410,9 @@ HRESULT MftMjpgDecoder::ProcessOutputSync(ComPtr<IMFSample>& decoded) {
         const ScopedLock lock(m_lock);
         RETURN_IF_FAILED(RenegotiateOutputType());
     }
-    return PullOnce(decoded);
+    // An asynchronous decoder may refuse until it has announced the frame anew.
+    const HRESULT again = PullOnce(decoded);
+    return m_isAsync && again == E_UNEXPECTED ? MF_E_TRANSFORM_NEED_MORE_INPUT : again;
 }
 
 HRESULT MftMjpgDecoder::PullOnce(ComPtr<IMFSample>& decoded) {

@@ -1,4 +1,5 @@
 // The DLL's entry function and its four exports.
+#include "framepath/direct3d_support.h"
 #include "module/class_factory.h"
 #include "module/registration.h"
 #include "transform/cvdmft.h"
@@ -44,7 +45,11 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
 }
 
 STDAPI DllCanUnloadNow() {
-    return g_serverLockCount == 0 && g_objectCount == 0 ? S_OK : S_FALSE;
+    if (g_serverLockCount != 0 || g_objectCount != 0) {
+        return S_FALSE;
+    }
+    ReleaseSharedDeviceManager();
+    return S_OK;
 }
 
 STDAPI DllRegisterServer() {

@@ -126,8 +126,10 @@ HRESULT COutPin::FollowInput(SampleQueue& queue, IMFMediaType* inputType, IMFMed
     RETURN_IF_FAILED(hr);
     m_inputType = inputType;
     m_currentType = outputType;
-    m_road->SetTypes(inputType, outputType, IsPhotoCategory(Category()));
-    if (m_services.State().m_deviceConfig.useSystemDecoder && SubtypeOf(inputType) == MFVideoFormat_MJPG) {
+    const bool photoPin = IsPhotoCategory(Category());
+    m_road->SetTypes(inputType, outputType, photoPin);
+    // A frame may stay in the decoder until the next one comes. For a photo that is much later, or never.
+    if (m_services.State().m_deviceConfig.useSystemDecoder && !photoPin && SubtypeOf(inputType) == MFVideoFormat_MJPG) {
         CreateDecoder(queue.StreamId(), inputType);
     }
     return hr;

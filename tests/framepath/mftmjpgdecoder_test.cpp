@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "framepath/direct3d_support.h"
 #include "host/decoder_stand_ins.h"
 #include "host/direct3d_stand_ins.h"
 #include "host/system_calls.h"
@@ -19,7 +20,10 @@ constexpr DecoderKind kKinds[] = {DecoderKind::Synchronous, DecoderKind::Asynchr
 
 class DecoderHostTest : public UnitTest {
 protected:
-    void TearDown() override { Finish(); }
+    void TearDown() override {
+        Finish();
+        ReleaseSharedDeviceManager();
+    }
 
     // Ends the host before, and gives the new one's result.
     HRESULT Create(const DecoderOptions& options = {}, const VideoType& input = kInput) {
@@ -169,6 +173,13 @@ TEST_F(DecoderHostTest, RenegotiatesAfterAStreamChangeAndLosesNoFrame) {
         EXPECT_EQ(g_systemCalls.Count("SetDirectXManager"), 1 + refusals);
     }
     EXPECT_THAT(delivered.All(), ElementsAre(0, 1));
+}
+
+// A decoder that changes its stream at the first frame would otherwise never get to decode one.
+TEST_F(DecoderHostTest, WaitsForAFrameThatIsAnnouncedAnewAfterAStreamChange) {
+    Create({.changesStream = true});
+    Send({1, 2});
+    EXPECT_THAT(delivered.All(), ElementsAre(1, 2));
 }
 
 // Counting the frames inside would make each swallowed one cost a good one after the next flush.

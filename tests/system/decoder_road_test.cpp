@@ -248,6 +248,16 @@ TEST_F(DecoderRoadTest, WithoutAWorkingDecoderTheConversionTableDecodes) {
     EXPECT_EQ(g_systemCalls.Count("ProcessInput"), 0);
 }
 
+// Kept in the decoder, a photo that was taken under privacy would come out, live, in place of the next.
+TEST_F(DecoderRoadTest, APhotoDoesNotWaitForTheNext) {
+    constexpr DWORD kPhotoStream = 1;
+    SetDecoders({.hardware = DecoderKind::Synchronous});
+    Open(NamedCamera("blur-mjpeg").WithTypes({kCameraType}).WithStream(PIN_CATEGORY_STILL, {kCameraType}));
+    Start(kCameraType, kPhotoStream);
+    const Frame photo = SceneFrame(0, kPhotoStream);
+    EXPECT_LT(LumaDifference(Process(photo, kPhotoStream), photo), 1.5);
+}
+
 TEST_F(DecoderRoadTest, AFailedDecoderIsReplacedAtTheNextType) {
     Begin({});
     g_systemCalls.Fail("ProcessInput");
@@ -271,6 +281,14 @@ TEST_F(DecoderRoadTest, UsesTheFrameServersDeviceAndLetsGoOfIt) {
     EXPECT_EQ(g_systemCalls.Count("D3D11CreateDevice"), 0);
     Close();
     EXPECT_TRUE(Eventually([] { return GpuReferences() == 0; }));
+}
+
+// Left to the DLL's detach, the device would be released under the loader's lock.
+TEST_F(DecoderRoadTest, KeepsItsOwnDeviceUntilItMayBeUnloaded) {
+    Begin({});
+    Close();
+    EXPECT_GT(GpuReferences(), 0);
+    EXPECT_TRUE(Eventually([&] { return machine.CanUnload() && GpuReferences() == 0; }));
 }
 
 // Catches an IR flag that is lost in the decoder, and a frame server that is left waiting for a dropped frame.
