@@ -7,6 +7,11 @@
 #include "util/result.h"
 #include "util/trace_provider.h"
 
+// Frees the 73 KB that the statically linked C++ runtime sets aside for exceptions, which each load would else leak.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
 using namespace cvdmft;
 
 namespace {
@@ -24,13 +29,16 @@ constexpr ClassTableEntry kTransformClass{"09824200-9A44-4B06-8C74-92D99E09B435"
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* processIsEnding) {
     if (reason == DLL_PROCESS_ATTACH) {
         g_hModule = module;
         DisableThreadLibraryCalls(module);
         RegisterTraceProvider();
     } else if (reason == DLL_PROCESS_DETACH) {
         UnregisterTraceProvider();
+        if (!processIsEnding) {
+            __gnu_cxx::__freeres();
+        }
     }
     return TRUE;
 }
