@@ -296,9 +296,17 @@ HRESULT WINAPI UnlockQueue(DWORD queue) {
     return S_OK;
 }
 
+// Wine's work queues make a thread-pool object for each item and never close it, which would pass for a leak of
+// the module's.
+void WINAPI SubmitAndClose(PTP_WORK work) {
+    SubmitThreadpoolWork(work);
+    CloseThreadpoolWork(work);
+}
+
 }  // namespace
 
 void InstallDecoderStandIns(HMODULE module) {
+    REPLACE_IMPORT(GetModuleHandleW(L"rtworkq"), SubmitThreadpoolWork, SubmitAndClose);
     SetDecoders({});
     g_spareQueues.clear();
     REPLACE_IMPORT(module, MFAllocateSerialWorkQueue, AllocateSerialQueue);

@@ -2,16 +2,13 @@
 
 #include <memory>
 #include <mutex>
-#include <string>
 #include <string_view>
 
-#include "host/check.h"
 #include "host/monitor.h"
+#include "host/patch.h"
 #include "host/slot_object.h"
 #include "host/stand_ins.h"
 #include "platform/winrt.h"
-#include "util/module_path.h"
-#include "util/registry.h"
 
 namespace cvdmft::host {
 namespace {
@@ -194,29 +191,33 @@ constexpr std::pair<std::wstring_view, Object (*)()> kClasses[] = {
     {L"Windows.Storage.Streams.DataWriter", MakeWriterFactory},
 };
 
-}  // namespace
-
-// The program is the library that serves the classes, so that they share its settings.
-extern "C" __declspec(dllexport) HRESULT WINAPI DllGetActivationFactory(HSTRING className, SlotObject** factory) {
+HRESULT WINAPI GetFactory(HSTRING className, REFIID iid, void** out) {
     const std::wstring_view wanted = WindowsGetStringRawBuffer(className, nullptr);
     for (const auto& [name, make] : kClasses) {
         if (name == wanted && (name != kDetectorClass || g_mode != DetectorMode::Missing)) {
-            return Give(make(), factory);
+            return reinterpret_cast<IUnknown*>(make().Get())->QueryInterface(iid, out);
         }
     }
     return REGDB_E_CLASSNOTREG;
 }
 
-void InstallFaceStandIns() {
+HRESULT WINAPI Activate(HSTRING className, IInspectable** instance) {
+    ComPtr<IActivationFactory> factory;
+    const HRESULT hr = GetFactory(className, IID_PPV_ARGS(factory.Put()));
+    return FAILED(hr) ? hr : factory->ActivateInstance(instance);
+}
+
+}  // namespace
+
+// Wine's own activation would find classes in the registry, but it leaks a key each time.
+void InstallFaceStandIns(HMODULE module) {
     SetDetectorMode(DetectorMode::Working);
     g_searches = 0;
     g_cancelledSearches = 0;
-    for (const auto& [name, make] : kClasses) {
-        const std::wstring path = L"Software\\Microsoft\\WindowsRuntime\\ActivatableClassId\\" + std::wstring(name);
-        RegistryKey key;
-        Check(HRESULT_FROM_WIN32(key.Create(HKEY_LOCAL_MACHINE, path.c_str())), "registering a runtime class");
-        WriterRegistrySZ(key, L"DllPath", ModulePath(nullptr));
-    }
+    const std::lock_guard lock(g_searchMutex);
+    g_latestSearch = {};
+    REPLACE_IMPORT(module, RoGetActivationFactory, GetFactory);
+    REPLACE_IMPORT(module, RoActivateInstance, Activate);
 }
 
 void SetDetectorMode(DetectorMode mode) {

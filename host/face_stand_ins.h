@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/win32.h"
 #include "util/frame_size.h"
 
 namespace cvdmft::host {
 
-// Registers the classes in the machine's own registry, and puts the settings and the record back to the start.
-void InstallFaceStandIns();
+// Lets `module` activate the classes, and puts the settings and the record back to the start.
+void InstallFaceStandIns(HMODULE module);
 
 enum class DetectorMode {
     Working,

@@ -46,7 +46,7 @@ void InstallStandIns(HMODULE module) {
     REPLACE_IMPORT(module, GetSystemPowerStatus, PowerStatus);
     REPLACE_IMPORT(module, GetVersionExW, WindowsVersion);
     InstallMediaTypeStandIns(module);
-    InstallFaceStandIns();
+    InstallFaceStandIns(module);
     g_systemCalls.Reset();
     InstallDirect3DStandIns(module);
     InstallDecoderStandIns(module);
