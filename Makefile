@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 
-.PHONY: demo test dll bench fuzz format clean windows
+.PHONY: demo test dll bench stress fuzz format clean windows
 
 demo: windows
 	tools/install-packages run demo
@@ -28,6 +28,10 @@ bench: windows
 	cmake --preset bench
 	cmake --build --preset bench
 	build/bench/bin/pixel-bench
+
+stress: windows
+	tools/install-packages run
+	tools/stress
 
 fuzz:
 	tools/install-packages build native fuzz

@@ -20,9 +20,10 @@ public:
         m_monitor.WakeAll();
     }
 
+    // Gives the memory back too.
     void Clear() {
         const std::lock_guard lock(m_monitor);
-        m_entries.clear();
+        m_entries = std::vector<Entry>();
     }
 
     std::vector<Entry> All() const {

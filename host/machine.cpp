@@ -1,6 +1,7 @@
 #include "host/machine.h"
 
 #include <fstream>
+#include <utility>
 
 #include "host/check.h"
 #include "host/stand_ins.h"
@@ -47,9 +48,7 @@ Machine::Machine() {
 
 Machine::~Machine() {
     MFShutdown();
-    if (m_dll && CanUnload()) {
-        FreeLibrary(m_dll);
-    }
+    Unload();
     RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     RegDeleteTreeW(HKEY_CURRENT_USER, m_registryPath.c_str());
@@ -68,6 +67,13 @@ HMODULE Machine::Dll() {
         clock.Attach(m_dll);
     }
     return m_dll;
+}
+
+bool Machine::Unload() {
+    if (m_dll && CanUnload()) {
+        FreeLibrary(std::exchange(m_dll, nullptr));
+    }
+    return !GetModuleHandleW(BuiltDllPath().filename().c_str());
 }
 
 ComPtr<IMFDeviceTransform> Machine::CreateTransform() {

@@ -34,6 +34,8 @@ public:
     }
     ComPtr<IMFDeviceTransform> CreateTransform();
     bool CanUnload() { return Export("DllCanUnloadNow")() == S_OK; }
+    // Frees the DLL if it agrees. True once it is out of the process.
+    bool Unload();
 
     // Writes what the DLL reads when it initialises this camera: the device data, the BIOS values, the hardware key.
     void Install(const CameraModel& model);

@@ -1,6 +1,8 @@
 // What an application holds when it uses the camera's controls.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <ostream>
 #include <vector>
 
@@ -53,6 +55,20 @@ using Words = std::vector<uint32_t>;
 
 inline Reply AskWords(IKsControl& target, Control control, ULONG operation, Words& words) {
     return Ask(target, control, operation, words.data(), words.size() * sizeof(uint32_t));
+}
+
+// Left, top, right and bottom in Q31.
+using Fractions = std::array<uint32_t, 4>;
+
+// One exposure control with these regions.
+inline Words RoiPayload(std::initializer_list<Fractions> regions) {
+    const auto count = static_cast<uint32_t>(regions.size());
+    Words words{1, 0, 0, 0, 0, 0, 0, 0, 32 + 40 * count, 1, 0, 0, kExposureMode.id, count, 0, 0};
+    for (const Fractions& region : regions) {
+        std::ranges::copy(region, std::back_inserter(words));
+        words.resize(words.size() + 6);
+    }
+    return words;
 }
 
 // A client's subscription to the completion of an extended control.

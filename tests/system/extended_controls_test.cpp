@@ -242,20 +242,7 @@ TEST_F(ExtendedControlsTest, ANewTransformRemembersTheModes) {
     EXPECT_EQ(GetExtended(kWhiteBalanceMode).value, 4500u);
 }
 
-// Left, top, right and bottom in Q31.
-using Fractions = std::array<uint32_t, 4>;
 constexpr Fractions kCentre{0x20000000, 0x10000000, 0x60000000, 0x40000000};
-
-// One exposure control with these regions.
-Words RoiPayload(std::initializer_list<Fractions> regions) {
-    const auto count = static_cast<uint32_t>(regions.size());
-    Words words{1, 0, 0, 0, 0, 0, 0, 0, 32 + 40 * count, 1, 0, 0, kExposureMode.id, count, 0, 0};
-    for (const Fractions& region : regions) {
-        std::ranges::copy(region, std::back_inserter(words));
-        words.resize(words.size() + 6);
-    }
-    return words;
-}
 
 ByteString Region(int top, int left, int bottom, int right, int autoControls = 0) {
     ByteString bytes;

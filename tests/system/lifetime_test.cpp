@@ -1,46 +1,13 @@
 // Nothing is left behind and nothing hangs, however a camera's life goes. The fixture checks the references.
 #include <future>
-#include <set>
 
-#include "host/patch.h"
+#include "support/footprint.h"
 #include "support/system_test.h"
-
-#include <winternl.h>
 
 namespace cvdmft::test {
 namespace {
 
 using namespace testing;
-
-std::wstring AboutHandle(uintptr_t handle, OBJECT_INFORMATION_CLASS what) {
-    static const auto query = SYSTEM_FUNCTION("ntdll", NtQueryObject);
-    struct {
-        UNICODE_STRING text;
-        BYTE room[1024];
-    } answer{};
-    query(reinterpret_cast<HANDLE>(handle), what, &answer, sizeof(answer), nullptr);
-    return {answer.text.Buffer, answer.text.Length / sizeof(wchar_t)};
-}
-
-// The kind and name of each open handle, a thread's included. Wine cannot list them, but they are small multiples
-// of four. It leaks a key of its own for each Windows Runtime activation.
-std::multiset<std::wstring> OpenHandles() {
-    std::multiset<std::wstring> handles;
-    for (uintptr_t handle = 4; handle < 1024; handle += 4) {
-        const std::wstring kind = AboutHandle(handle, ObjectTypeInformation);
-        const std::wstring name = kind == L"Key" ? AboutHandle(handle, ObjectNameInformation) : L"";
-        if (!kind.empty() && name.find(L"ActivatableClassId") == name.npos) {
-            handles.insert(kind + name);
-        }
-    }
-    return handles;
-}
-
-std::vector<std::wstring> HandlesOpenedSince(const std::multiset<std::wstring>& before) {
-    std::vector<std::wstring> opened;
-    std::ranges::set_difference(OpenHandles(), before, std::back_inserter(opened));
-    return opened;
-}
 
 class LifetimeTest : public SystemTest {
 protected:
