@@ -1,7 +1,5 @@
 #include "processors/vp_auto_flicker.h"
 
-#include <utility>
-
 #include "processors/scope_timer.h"
 #include "util/trace.h"
 
@@ -12,6 +10,9 @@ void VP_AutoFlicker::OnPropertyChange(const PropertyChange& change) {
         m_powerLine = change.value;
         DbgPrint("----%d %d--------", static_cast<int>(change.range.defaultValue), static_cast<int>(change.value));
         m_bEnableProcess = !change.IsDefault();
+        if (change.IsDefault()) {
+            m_wasRequested = false;  // The next request may come before the next frame.
+        }
     }
 }
 
@@ -19,7 +20,7 @@ bool VP_AutoFlicker::GetEnableProcess() {
     bool refresh = false;
     const bool requested = m_transform.TakeFlickerFlags(false, &refresh);
     // A run that was broken off knows nothing of the settings that the camera has had since.
-    const bool resumed = !std::exchange(m_wasRequested, requested);
+    const bool resumed = !m_wasRequested.exchange(requested);
     if (requested && (refresh || resumed)) {
         DbgPrint("<DMFMT> Refresh Auto-flicker context.\n");
         m_context = AutoDetectFlickInit();

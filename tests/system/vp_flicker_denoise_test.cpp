@@ -81,6 +81,11 @@ TEST_F(DeflickerTest, AChosenFrequencyEndsTheDetectionAndANewOneStartsAfresh) {
     ASSERT_EQ(Set(kPowerLine, 0), S_OK);
     Film(k50Hz, 1);
     EXPECT_EQ(trace.Count("Flicker Detected"), 2);
+
+    ASSERT_EQ(Set(kPowerLine, k60Hz), S_OK);
+    ASSERT_EQ(Set(kPowerLine, 0), S_OK);
+    Film(k50Hz, 1);
+    EXPECT_EQ(trace.Count("Flicker Detected"), 3) << "no frame between the two requests";
 }
 
 class DenoisePictureTest : public SystemTest {
