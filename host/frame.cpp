@@ -60,7 +60,7 @@ ComPtr<IMFMediaBuffer> MakeBuffer(ConstBytes bytes, size_t room = 0) {
     ComPtr<IMFMediaBuffer> buffer;
     Check(MFCreateMemoryBuffer(static_cast<DWORD>(std::max(bytes.size(), room)), buffer.Put()), "MFCreateMemoryBuffer");
     BufferLock lock(buffer.Get());
-    std::ranges::copy(bytes, lock.Room().begin());
+    CopyBytes(bytes, lock.Room());
     lock.SetLength(bytes.size());
     return buffer;
 }

@@ -1,6 +1,5 @@
 #include "framepath/face_hand_off.h"
 
-#include <algorithm>
 #include <new>
 
 #include "util/buffer_lock.h"
@@ -23,7 +22,7 @@ IMFMediaBuffer* FaceHandOff::Fill(ConstBytes frame, FrameSize size, uint32_t irF
     if (!copy || FAILED(m_pInSample->AddBuffer(copy.Buffer()))) {
         return nullptr;
     }
-    std::ranges::copy(frame, copy.Room().begin());
+    CopyBytes(frame, copy.Room());
     copy.SetLength(frame.size());
     frameSize = size;
     mIR_Flag = irFlag;

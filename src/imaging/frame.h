@@ -2,6 +2,7 @@
 // each other without gaps. Every routine checks the one against the other before it touches a byte.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,6 +17,11 @@ using ConstBytes = std::span<const uint8_t>;
 
 inline bool HoldsYuy2(ConstBytes frame, FrameSize size) {
     return size.IsValidYuy2() && frame.size() >= size.Yuy2Length();
+}
+
+// `target` is at least as long. For whole frames: GCC 12's std::ranges::copy goes byte by byte, ten times slower.
+inline void CopyBytes(ConstBytes source, Bytes target) {
+    std::copy(source.begin(), source.end(), target.begin());
 }
 
 // A rectangle of pixels in a frame.

@@ -11,7 +11,8 @@ namespace {
 
 // An application can read a buffer to its end, and even a fresh one may lie where a frame of the camera lay.
 void Overwrite(Bytes room, ConstBytes content) {
-    std::fill(std::ranges::copy(content, room.begin()).out, room.end(), uint8_t{0});
+    CopyBytes(content, room);
+    std::ranges::fill(room.subspan(content.size()), uint8_t{0});
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "framepath/library/frame_routines.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "imaging/flicker_detector.h"
@@ -22,7 +21,7 @@ HRESULT ResizeSample(IMFSample& sample, IMFMediaType* sourceType, IMFMediaType* 
     if (resized.size() > frame.Room().size() || !CropResizeYUY2(frame.Data(), *from, resized, *to)) {
         return E_FAIL;
     }
-    std::ranges::copy(resized, frame.Room().begin());
+    CopyBytes(resized, frame.Room());
     return S_OK;
 }
 

@@ -105,7 +105,7 @@ HRESULT MftWrapper::ConvertBufferToMediaSample(ConstBytes bytes, LONGLONG time, 
         sample.Reset();
         return E_UNEXPECTED;
     }
-    std::ranges::copy(bytes, buffer.Room().begin());
+    CopyBytes(bytes, buffer.Room());
     buffer.SetLength(bytes.size());
     return sample->SetSampleTime(time);
 }
@@ -157,7 +157,7 @@ HRESULT MftWrapper::Convert(ConstBytes input, Bytes output, LONGLONG time) {
         DbgPrintAs(name.c_str(), "copy to pInBuffer fail\n");
         return E_UNEXPECTED;
     }
-    std::ranges::copy(result, output.begin());
+    CopyBytes(result, output);
     return S_OK;
 }
 
