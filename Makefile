@@ -27,7 +27,9 @@ bench: windows
 	tools/install-packages run native bench
 	cmake --preset bench
 	cmake --build --preset bench
-	build/bench/bin/pixel-bench
+	cmake --build --preset windows --target dll-bench
+	build/bench/bin/pixel-bench --benchmark_min_time=0.1
+	tools/bench
 
 stress: windows
 	tools/install-packages run
