@@ -27,6 +27,7 @@ FrameFormat FrameFormatOf(IMFMediaType* type);
 
 // Whether there are conversions from the input to the chain's YUY2 and on to the output.
 bool CanPassThroughYuy2(FrameFormat input, FrameFormat output);
+// The first step is taken for any input that is not the chain's YUY2, and always under YUVOnly and L8Output.
 ConvertSteps SelectConvertSteps(FrameFormat input, FrameFormat output, const DeviceConfig& config);
 
 // Brings frames into another format or size. One for each pin, under the pin's lock.

@@ -29,6 +29,11 @@ void FrameRoad::SetTypes(IMFMediaType* inputType, IMFMediaType* outputType, bool
     ForgetFrames();
 }
 
+void FrameRoad::NoteFlush() {
+    m_decodingUnderPrivacy = false;
+    ForgetFrames();
+}
+
 void FrameRoad::ForgetFrames() {
     m_lastGoodFrame.Reset();
     m_converter.ForgetFrames();
@@ -41,6 +46,9 @@ void FrameRoad::StopPrivacyThread() {
 }
 
 void FrameRoad::InspectEncodedFrame(IMFSample& sample) {
+    if (IsPrivacyDemanded()) {
+        m_decodingUnderPrivacy = true;
+    }
     m_markers.ResaveJpegRestartMarker(sample, m_input, m_output);
 }
 
@@ -56,10 +64,11 @@ HRESULT FrameRoad::Carry(ComPtr<IMFSample>& sample, uint32_t irFlag, FrameSource
     }
     StartWatchThreads(frame);
     if (!decoded) {
-        InspectEncodedFrame(*sample);
+        m_markers.ResaveJpegRestartMarker(*sample, m_input, m_output);
     }
 
     const bool privacy = DecidePrivacy(source);
+    m_wasLive = !privacy;
     auto* const blur = m_chain.Find<VP_Blur>();
     m_handOff.m_bBlurActive = blur && blur->GetEnableProcess();
     const bool anyProcessor = m_driver.AnyProcessorEnabled();
@@ -87,12 +96,18 @@ void FrameRoad::StartWatchThreads(const Frame& frame) {
     m_coverMode.StartCoverModeThread();
 }
 
-bool FrameRoad::DecidePrivacy(FrameSource source) {
+bool FrameRoad::IsPrivacyDemanded() const {
     auto* const privacy = m_chain.Find<VP_Privacy>();
-    if (!privacy || !(privacy->GetEnableProcess() || m_services.State().privacy.shutterPicture)) {
+    return privacy && (privacy->GetEnableProcess() || m_services.State().privacy.shutterPicture);
+}
+
+bool FrameRoad::DecidePrivacy(FrameSource source) {
+    const bool decoded = source == FrameSource::Decoder;
+    if (!IsPrivacyDemanded() && !(decoded && m_decodingUnderPrivacy)) {
         return false;
     }
-    if (source == FrameSource::Decoder) {
+    auto* const privacy = m_chain.Find<VP_Privacy>();
+    if (decoded) {
         privacy->SetMode(VP_Privacy::Mode::InPlace, ConvertOptions::kTopDown);
     } else {
         privacy->SetMode(VP_Privacy::Mode::NewBuffer, 0);
@@ -102,6 +117,7 @@ bool FrameRoad::DecidePrivacy(FrameSource source) {
 
 HRESULT FrameRoad::ShowPrivacyPicture(Frame& frame) {
     ForgetFrames();
+    RemovePictureMetadata(*frame.sample);
     return RunChain(frame, true);
 }
 
@@ -122,7 +138,7 @@ HRESULT FrameRoad::ShowLivePicture(Frame& frame, bool anyProcessor) {
         RowPacker::RecoverPitchImageSample_Blur(frame.sample, packed, m_input.size);
     }
     const ComPtr<IMFMediaBuffer> leaving = FirstBufferOf(*frame.sample);
-    m_lastGoodFrame = leaving != arrived ? leaving : nullptr;
+    m_lastGoodFrame = leaving != arrived && !m_photoPin ? leaving : nullptr;
     return S_OK;
 }
 
@@ -132,14 +148,14 @@ HRESULT FrameRoad::ConvertThroughChain(Frame& frame) {
     if (steps.m_bConvertSrcToYuy2) {
         DbgPrintAs(frame.Road(), "Convert from src to YUY2\n");
     }
-    if (frame.source == FrameSource::Decoder) {
+    const auto hasChainLength = [&] { return FrameLengthOf(*frame.sample) == yuy2.size.Yuy2Length(); };
+    if (frame.source == FrameSource::Decoder && frame.format == yuy2) {
         DbgPrintAs(frame.Road(), "src=MJPG, Skip Convert from MJPG to YUY2\n");
-    }
-    if (frame.format != yuy2 || FrameLengthOf(*frame.sample) != yuy2.size.Yuy2Length()) {
+    } else if (steps.m_bConvertSrcToYuy2 || !hasChainLength()) {
         RETURN_IF_FAILED(m_converter.ConvertSampleFormat(frame.sample, frame.format, yuy2, frame.source));
     }
     // A decoder's frame with gaps that could not be packed has come through unchanged.
-    if (FrameLengthOf(*frame.sample) != yuy2.size.Yuy2Length()) {
+    if (!hasChainLength()) {
         return E_FAIL;
     }
     if (const HRESULT hr = RunChain(frame, false); hr != S_OK || !steps.m_bConvertYuy2ToDst) {

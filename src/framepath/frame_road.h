@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 
@@ -12,10 +13,10 @@
 namespace cvdmft {
 
 // What an output pin does to a frame between taking and queueing it: pacing, conversion and the processor chain. It
-// also owns the threads that frames start. Every call is made under the pin's lock, which those threads never take.
+// also owns the threads that frames start. Calls are made under the pin's lock, which those threads never take.
 //
 // A frame that leaves is in the output type's format. Privacy is decided once for each frame, and a frame for which
-// it was decided leaves as the privacy picture or not at all.
+// it was decided leaves as the privacy picture or not at all. So does one that entered the decoder under privacy.
 class FrameRoad {
 public:
     FrameRoad(IStreamServices& services, const ProcessorChain& chain);
@@ -27,13 +28,19 @@ public:
     void InspectEncodedFrame(IMFSample& sample);
     // May replace the sample. S_OK if it is to be queued, else DMFT_E_FRAME_DROPPED.
     HRESULT Carry(ComPtr<IMFSample>& sample, uint32_t irFlag, FrameSource source);
+    // Of the last frame that was carried: false if it became the privacy picture.
+    bool WasLive() const { return m_wasLive; }
+
+    // These two need no lock. After the second the road hides every decoded frame until the pin has been flushed.
+    bool IsPrivacyDemanded() const;
+    bool HasPrivacyEndedBehindDecoder() const { return m_decodingUnderPrivacy && !IsPrivacyDemanded(); }
+    // Once the decoder and the queues hold no frame: lets go of the earlier ones.
+    void NoteFlush();
 
     void StopFrameStopDetectThread() { m_frameStopWatch.StopFrameStopDetectThread(); }
     void StopPrivacyThread();
     void StopFaceDetectThread() { m_faces.StopFaceDetectThread(); }
 
-    // Lets go of every buffer that has held a frame for the client.
-    void ForgetFrames();
     WorkBuffers& Work() { return m_work; }
 
 private:
@@ -46,6 +53,8 @@ private:
         FrameFormat format;  // Of the sample as it arrived.
     };
 
+    // Lets go of every buffer that has held a live frame for the client.
+    void ForgetFrames();
     void NoteArrival(const Frame& frame);
     void StartWatchThreads(const Frame& frame);
     bool DecidePrivacy(FrameSource source);
@@ -63,6 +72,8 @@ private:
     FrameFormat m_input;
     FrameFormat m_output;
     bool m_photoPin = false;
+    bool m_wasLive = false;
+    std::atomic<bool> m_decodingUnderPrivacy = false;
 
     std::set<DWORD> m_threadIds;
     FramePacer m_pacer;
@@ -71,6 +82,7 @@ private:
     FrameConverter m_converter;
     RowPacker m_packer;
     // The last live frame, unless it left in the buffer it came in: the camera or decoder needs that one back.
+    // Not on a photo pin, where it may be from long ago.
     ComPtr<IMFMediaBuffer> m_lastGoodFrame;
 
     FaceHandOff m_handOff;

@@ -50,8 +50,6 @@ void COutPin::Close() {
     StopPrivacyThread();
     StopFaceDetectThread();
     CBasePin::Close();
-    const ScopedLock lock(m_lock);
-    m_road->ForgetFrames();
     ReleaseBuffer();
 }
 
@@ -86,12 +84,18 @@ HRESULT COutPin::FlushQueuedSamples() {
         const ScopedUnlock unlock(m_lock);
         decoder->DiscardFrames();
     }
-    std::ranges::for_each(m_queues, &SampleQueue::Clear);
+    ClearQueues();
+    m_road->NoteFlush();
     return S_OK;
 }
 
+void COutPin::ClearQueues() {
+    std::ranges::for_each(m_queues, &SampleQueue::Clear);
+    m_queuedLiveFrame = false;
+}
+
 // A frame that is still coming out of the decoder needs the pin lock to find the pin closed.
-void COutPin::CloseForFrames() {
+ComPtr<MftMjpgDecoder> COutPin::CloseForFrames() {
     ComPtr<MftMjpgDecoder> decoder;
     {
         const ScopedLock lock(m_lock);
@@ -100,16 +104,18 @@ void COutPin::CloseForFrames() {
         FlushQueuedSamples();
     }
     if (decoder) {
-        DbgPrint("COutPin::ChangeMediaTypeFromInpin m_pMjpegDecoder 0x%p refcount=%d\n", decoder.Get(),
-                 ReferenceCount(decoder.Get()));
         decoder->Shutdown();
     }
+    return decoder;
 }
 
 HRESULT COutPin::ChangeMediaTypeFromInpin(CInPin& inputPin, IMFMediaType* inputType, IMFMediaType* outputType,
                                           DeviceStreamState state) {
     const TraceScope trace("COutPin::ChangeMediaTypeFromInpin");
-    CloseForFrames();
+    if (const ComPtr<MftMjpgDecoder> old = CloseForFrames()) {
+        DbgPrint("COutPin::ChangeMediaTypeFromInpin m_pMjpegDecoder 0x%p refcount=%d\n", old.Get(),
+                 ReferenceCount(old.Get()));
+    }
     const ScopedLock lock(m_lock);
     SampleQueue* const queue = QueueFor(inputPin.StreamId());
     const HRESULT hr = queue ? FollowInput(*queue, inputType, outputType) : S_OK;
@@ -149,6 +155,9 @@ void COutPin::CreateDecoder(DWORD inputStreamId, IMFMediaType* inputType) {
 }
 
 HRESULT COutPin::AddSample(IMFSample& sample, CInPin& inputPin) {
+    if (m_road->HasPrivacyEndedBehindDecoder()) {
+        FlushQueuedSamples();
+    }
     const ScopedLock lock(m_lock);
     if (const HRESULT hr = m_state.Check(); FAILED(hr)) {
         return hr;
@@ -192,6 +201,10 @@ HRESULT COutPin::AddSampleInternal(ComPtr<IMFSample> sample, DWORD inputStreamId
     } else {
         DbgPrint("COutPin::AddSampleInternal pSample 0x%p refcount=%d\n", sample.Get(), ReferenceCount(sample.Get()));
     }
+    if (m_queuedLiveFrame && !m_road->WasLive()) {
+        ClearQueues();
+    }
+    m_queuedLiveFrame = m_road->WasLive();
     if (queue->PassSampleToTee(sample.Get())) {
         m_services.QueueStreamEvent(METransformHaveOutput);
     }
@@ -201,6 +214,9 @@ HRESULT COutPin::AddSampleInternal(ComPtr<IMFSample> sample, DWORD inputStreamId
 HRESULT COutPin::ProcessOutput(MFT_OUTPUT_DATA_BUFFER& output) {
     const ScopedLock lock(m_lock);
     RETURN_IF_FAILED(m_state.Check());
+    if (m_queuedLiveFrame && m_road->IsPrivacyDemanded()) {
+        ClearQueues();
+    }
     output.dwStatus = 0;
     ComPtr<IMFSample> sample;
     for (auto queue = m_queues.begin(); !sample && queue != m_queues.end(); ++queue) {

@@ -60,9 +60,9 @@ public:
     // Marks the next sample that leaves.
     void SetDiscontinuityFlag(bool discontinuity) { m_discontinuity = discontinuity; }
 
-    // Borrows the sample. DMFT_E_FRAME_DROPPED if nothing will come of it.
+    // Borrows the sample. DMFT_E_FRAME_DROPPED if nothing will come of it. The caller does not hold this pin's lock.
     HRESULT AddSample(IMFSample& sample, CInPin& inputPin);
-    // Hands out the oldest finished sample; S_OK also when there is none.
+    // Hands out the oldest finished sample; S_OK also when there is none. Privacy drops the live ones that still wait.
     HRESULT ProcessOutput(MFT_OUTPUT_DATA_BUFFER& output);
     // Also drops the frames inside the decoder, and waits for one that is coming out: the caller holds no pin lock.
     HRESULT FlushQueuedSamples();
@@ -98,7 +98,9 @@ private:
     void MergeFormatMap();
 
     SampleQueue* QueueFor(DWORD inputStreamId);
-    void CloseForFrames();
+    void ClearQueues();
+    // Gives the decoder, if there was one, after shutting it down.
+    ComPtr<MftMjpgDecoder> CloseForFrames();
     HRESULT FollowInput(SampleQueue& queue, IMFMediaType* inputType, IMFMediaType* outputType);
     void CreateDecoder(DWORD inputStreamId, IMFMediaType* inputType);
 
@@ -111,6 +113,7 @@ private:
     std::vector<ComPtr<IMFMediaType>> m_rgb24Types;  // Offered last, once the map is built.
     ComPtr<IMFMediaType> m_inputType;
     std::list<SampleQueue> m_queues;
+    bool m_queuedLiveFrame = false;  // Of the newest sample. No privacy picture is queued behind a live frame.
     std::atomic<bool> m_discontinuity = false;
     bool m_buffersAllocated = false;
     ProcessorChain m_chain;

@@ -115,4 +115,12 @@ HRESULT GetFrameIlluminationFromMetadata(IMFAttributes* metadata, uint32_t& flag
     return hr;
 }
 
+void RemovePictureMetadata(IMFSample& sample) {
+    sample.DeleteItem(MFSampleExtension_PhotoThumbnail);
+    ComPtr<IMFAttributes> metadata;
+    if (SUCCEEDED(sample.GetUnknown(MFSampleExtension_CaptureMetadata, IID_PPV_ARGS(metadata.Put())))) {
+        metadata->DeleteItem(MF_CAPTURE_METADATA_FACEROIS);
+    }
+}
+
 }  // namespace cvdmft

@@ -1,4 +1,4 @@
-// Reads what the camera says about a frame's lighting. The metadata comes from the device: no size in it is trusted.
+// What the camera says about a frame besides its pixels. The metadata comes from the device: no size in it is trusted.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +31,8 @@ HRESULT ReadFrameIllumination(IMFSample& sample, FrameIllumination& illumination
 // Only the IR flag, from a sample or from its capture metadata.
 HRESULT GetFrameIlluminationFromSample(IMFSample& sample, uint32_t& flags);
 HRESULT GetFrameIlluminationFromMetadata(IMFAttributes* metadata, uint32_t& flags);
+
+// For a frame that is not to be seen: takes off the places of its faces and a photo's thumbnail.
+void RemovePictureMetadata(IMFSample& sample);
 
 }  // namespace cvdmft

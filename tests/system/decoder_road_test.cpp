@@ -190,7 +190,7 @@ TEST_P(EveryDecoderTest, ShutdownMeetsAFrameOnItsWayIntoThePin) {
     EXPECT_FALSE(trace.Has("<MJPG> InsertSample"));
 }
 
-// Privacy is decided when a frame leaves the decoder, not when it enters.
+// Catches privacy that is decided only as a frame enters the decoder.
 TEST_P(EveryDecoderTest, PrivacyCoversTheFramesInsideTheDecoder) {
     Jam(3);
     ASSERT_EQ(Set(kPrivacy, 1), S_OK);
@@ -201,6 +201,20 @@ TEST_P(EveryDecoderTest, PrivacyCoversTheFramesInsideTheDecoder) {
     for (int number = 51; number < 55; ++number) {
         EXPECT_TRUE(Process(Numbered(number)).bytes == first.bytes);
     }
+}
+
+// Catches privacy that is decided only as a frame leaves the decoder.
+TEST_P(EveryDecoderTest, WhatTheCameraSawUnderPrivacyIsNotShownAfterIt) {
+    ASSERT_EQ(Set(kPrivacy, 1), S_OK);
+    Jam(3);
+    ASSERT_EQ(Set(kPrivacy, 0), S_OK);
+    g_systemCalls.Resume();
+    SettleDecoders();
+    server().Settle();
+    EXPECT_GT(LumaDifference(ReadSample(*server().Take().value().sample, kClientType), Numbered(1)), 20);
+
+    EXPECT_THAT(SendAndList({10, 11}), testing::Each(testing::Ge(10)));
+    EXPECT_EQ(LumaDifference(Through(Numbered(12)), Numbered(12)), 0);
 }
 
 TEST_P(EveryDecoderTest, SurvivesFlushesStopsAndTypeChangesWhileFramesPourIn) {

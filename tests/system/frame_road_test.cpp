@@ -2,6 +2,7 @@
 
 #include "imaging/convert.h"
 #include "imaging/jpeg_markers.h"
+#include "platform/guids.h"
 #include "support/system_test.h"
 #include "util/buffer_lock.h"
 #include "util/samples.h"
@@ -46,6 +47,14 @@ protected:
         return server().SendSample(std::move(sample)).value().sample;
     }
 
+    // For a test that collects the output itself. Null if there is none.
+    ComPtr<IMFSample> Pull() {
+        MFT_OUTPUT_DATA_BUFFER output{};
+        DWORD status = 0;
+        EXPECT_EQ(transform().ProcessOutput(0, 1, &output, &status), S_OK);
+        return ComPtr<IMFSample>::Adopt(output.pSample);
+    }
+
     // Runs `action` once, on the DLL's thread, when it writes a line with `text`.
     void OnTraceLine(std::string text, std::function<void()> action) {
         trace.Listen([text, action, done = std::make_shared<std::atomic<bool>>()](const std::string& line) {
@@ -81,6 +90,7 @@ TEST_F(FrameRoadTest, EveryOfferedTypeShowsThePicture) {
         NamedCamera("plain").WithTypes({L8(320, 240)}).ListedIn("l8_output"),
         FullCamera(both, SUB_KeResMap),
         FullCamera(both, SUB_Resize),
+        NamedCamera("ir").ListedIn("ir_square_frame"),
     };
     for (const CameraModel& model : models) {
         Open(model);
@@ -170,6 +180,22 @@ TEST_F(FrameRoadTest, ABrokenFrameRepeatsOnlyAGoodOneOfThisType) {
     EXPECT_FALSE(Send(WithLength(SceneFrame(), 100)));
 }
 
+// The last photo, and the last frame before a flush, may be from long ago.
+TEST_F(FrameRoadTest, ABrokenFrameRepeatsNoPhotoAndNothingFromBeforeAFlush) {
+    Open(FullCamera({Mjpg()}).WithStream(PINNAME_IMAGE, {Mjpg()}));
+    ASSERT_EQ(Set(kZoom, 200), S_OK);
+    Start(Mjpg());
+    Start(Mjpg(), 1);
+    const Frame broken = WithLength(SceneFrame(), 100);
+    Process(SceneFrame(), 1);
+    EXPECT_FALSE(Send(broken, 1));
+
+    Process(SceneFrame());
+    EXPECT_TRUE(Send(broken));
+    ASSERT_EQ(transform().FlushOutputStream(0, 0), S_OK);
+    EXPECT_FALSE(Send(broken));
+}
+
 TEST_F(FrameRoadTest, ABrokenFrameIsNeitherPassedThroughNorProcessed) {
     Open(FullCamera({Yuy2()}));
     Start();
@@ -256,7 +282,8 @@ TEST_F(FrameRoadTest, ShutsDownUnderAFeedingThread) {
     EXPECT_EQ(server().Shutdown(), S_OK);
 }
 
-// The switch is thrown between the road's decision and the chain, in both directions.
+// The switch is thrown between the road's decision and the chain, in both directions. The frame that was
+// prepared as a live one is not delivered under privacy.
 TEST_F(FrameRoadTest, DecidesPrivacyOnceAFrame) {
     Open(FullCamera({Yuy2(), Mjpg()}));
     ASSERT_EQ(Set(kZoom, 200), S_OK);
@@ -264,7 +291,7 @@ TEST_F(FrameRoadTest, DecidesPrivacyOnceAFrame) {
         Start(type);
         const Frame live = Process(SceneFrame());
         OnTraceLine("->COutPin::DoGlobalTransform", [this] { Set(kPrivacy, 1); });
-        EXPECT_EQ(Process(SceneFrame()).bytes, live.bytes) << type;
+        EXPECT_FALSE(Send(SceneFrame())) << type;
 
         const Frame hidden = Process(SceneFrame());
         EXPECT_GT(LumaDifference(hidden, live), kOtherPicture) << type;
@@ -290,6 +317,49 @@ TEST_F(FrameRoadTest, NothingFromBeforePrivacyGetsOutAfterIt) {
     EXPECT_FALSE(Send(WithLength(SceneFrame(), 100)));
     for (int i = 0; i < 4; ++i) {
         EXPECT_NE(nextBuffer().Room().back(), kMark);
+    }
+}
+
+// A slow client comes for its frames after privacy has come on, with or without a privacy picture behind them.
+TEST_F(FrameRoadTest, PrivacyDropsTheLiveFramesThatAreStillQueued) {
+    Open(FullCamera({Yuy2()}));
+    Start();
+    server().collectsOutput = false;
+    for (const int pictures : {0, 2}) {
+        ASSERT_EQ(Set(kPrivacy, 0), S_OK);
+        Send(SceneFrame());
+        Send(SceneFrame());
+        ASSERT_EQ(Set(kPrivacy, 1), S_OK);
+        for (int number = 0; number < pictures; ++number) {
+            Send(SceneFrame());
+        }
+        int delivered = 0;
+        for (; const ComPtr<IMFSample> sample = Pull(); ++delivered) {
+            EXPECT_GT(LumaDifference(ReadSample(*sample, Yuy2()), SceneFrame()), kOtherPicture);
+        }
+        EXPECT_EQ(delivered, pictures);
+    }
+}
+
+TEST_F(FrameRoadTest, PrivacyTakesThumbnailAndFacesOffAPhoto) {
+    Open(FullCamera({Yuy2()}).WithStream(PINNAME_IMAGE, {Yuy2()}));
+    Start(Yuy2(), 1);
+    const auto metadataOf = [](IMFSample& sample) {
+        ComPtr<IMFAttributes> metadata;
+        sample.GetUnknown(MFSampleExtension_CaptureMetadata, IID_PPV_ARGS(metadata.Put()));
+        return metadata;
+    };
+    for (const bool privacy : {false, true}) {
+        ASSERT_EQ(Set(kPrivacy, privacy), S_OK);
+        const Frame photo = SceneFrame(0, 1);
+        const ComPtr<IMFSample> input = MakeSample(photo);
+        input->SetUnknown(MFSampleExtension_PhotoThumbnail, FirstBufferOf(*input).Get());
+        metadataOf(*input)->SetBlob(MF_CAPTURE_METADATA_FACEROIS, photo.bytes.data(), 32);
+
+        const ComPtr<IMFSample> output = server().SendSample(input, 1).value().sample;
+        EXPECT_EQ(ReadSample(*output, Yuy2()).bytes != photo.bytes, privacy);
+        EXPECT_EQ(FAILED(output->GetItem(MFSampleExtension_PhotoThumbnail, nullptr)), privacy);
+        EXPECT_EQ(FAILED(metadataOf(*output)->GetItem(MF_CAPTURE_METADATA_FACEROIS, nullptr)), privacy);
     }
 }
 
