@@ -33,6 +33,11 @@ public:
         return m_result;
     }
 
+    HRESULT Process(Bytes, FrameSize, Bytes) override {
+        m_runs.push_back(Name());
+        return m_result;
+    }
+
 private:
     std::vector<std::string_view>& m_runs;
     HRESULT m_result;
@@ -184,6 +189,15 @@ TEST_F(RoadTest, ProcessorsRunByPriorityUntilOneDropsTheFrame) {
     AddInverter("dropping", 2, DMFT_E_FRAME_DROPPED);
     EXPECT_EQ(road.Carry(sample, 0, FrameSource::Camera), DMFT_E_FRAME_DROPPED);
     EXPECT_THAT(runs, ElementsAre("failing", "second", "dropping"));
+}
+
+TEST_F(RoadTest, ABareFrameGoesToEveryProcessorInTheOrderOfTheChain) {
+    EXPECT_EQ(chain.ProcessBuffer({}, kSize, {}), S_OK);
+    AddInverter("dropping", 3, DMFT_E_FRAME_DROPPED);
+    AddInverter("disabled", 1, S_FALSE);
+    chain.GetVideoProcessor("disabled")->SetEnableProcess(false);
+    EXPECT_EQ(chain.ProcessBuffer({}, kSize, {}), S_FALSE);
+    EXPECT_THAT(runs, ElementsAre("dropping", "disabled"));
 }
 
 // The level is 8 frames a second, and the first frame is taken to come at the type's rate.

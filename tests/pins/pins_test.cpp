@@ -62,6 +62,35 @@ TEST_F(PinTest, AnOutputPinIsOpenOnlyWhileItRunsWithSoundTypes) {
     EXPECT_EQ(pin->GetOutputFrameWidth(), 640);
 }
 
+TEST_F(PinTest, AllocatesItsWorkBuffersOnceAndOnlyForAType) {
+    const auto pin = MakeOutputPin(Yuy2());
+    EXPECT_FALSE(pin->AllocBuffer());
+    const ComPtr<IMFMediaType> type = MakeMediaType(Yuy2());
+    ASSERT_EQ(pin->ChangeMediaTypeFromInpin(*MakeInputPin(), type.Get(), type.Get(), DeviceStreamState_Run), S_OK);
+    EXPECT_TRUE(pin->AllocBuffer());
+    EXPECT_FALSE(pin->AllocBuffer());
+    EXPECT_EQ(pin->ReleaseBuffer(), S_OK);
+    EXPECT_TRUE(pin->AllocBuffer());
+}
+
+TEST_F(PinTest, AsksTheControllerWhetherPrivacyIsOn) {
+    struct Controller : FakeStreamServices {
+        HRESULT ControllerProperty(const KsRequest& request) override {
+            EXPECT_THAT(*request.property,
+                        testing::AllOf(testing::Field(&KSPROPERTY::Id, 8u), testing::Field(&KSPROPERTY::Flags, 1u)));
+            static_cast<KSPROPERTY_CAMERACONTROL_S*>(request.data)->Value = value;
+            return S_OK;
+        }
+
+        LONG value = 0;
+    } controller;
+    const auto pin = MakeCom<COutPin>(0, controller, nullptr);
+    for (const LONG value : {0, 1, 2}) {
+        controller.value = value;
+        EXPECT_EQ(pin->IsPrivacyOn(), value == 1);
+    }
+}
+
 // No customization asks for these two.
 TEST_F(PinTest, DerivesNv12AndARemappedRate) {
     DeviceConfig& config = services.state.m_deviceConfig;
