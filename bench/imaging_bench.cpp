@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "imaging/bayer.h"
 #include "imaging/convert_special.h"
-#include "imaging/effects.h"
 #include "imaging/flicker_detector.h"
 #include "imaging/geometry.h"
+#include "imaging/library/bayer.h"
+#include "imaging/library/effects.h"
 #include "imaging/outline.h"
 #include "imaging/privacy_images.h"
 #include "imaging/resize.h"

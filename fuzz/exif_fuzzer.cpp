@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "imaging/exif_writer.h"
+#include "imaging/library/exif_writer.h"
 
 using namespace cvdmft;
 

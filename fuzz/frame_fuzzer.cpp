@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <functional>
 
-#include "imaging/bayer.h"
 #include "imaging/convert_special.h"
 #include "imaging/convert_table.h"
-#include "imaging/effects.h"
 #include "imaging/geometry.h"
+#include "imaging/library/bayer.h"
+#include "imaging/library/effects.h"
 #include "imaging/resize.h"
 
 using namespace cvdmft;

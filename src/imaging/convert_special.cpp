@@ -1,6 +1,7 @@
 #include "imaging/convert_special.h"
 
 #include "imaging/bgr_rows.h"
+#include "imaging/rgb.h"
 #include "imaging/yuy2.h"
 #include "util/trace.h"
 
@@ -12,10 +13,10 @@ int StepOr(uint16_t step, int rowLength) {
 }
 
 void StoreBgr(uint8_t* pixel, int luma, int cb, int cr) {
-    const int level = (luma - kBlackLuma) * 298;
-    pixel[0] = SaturateToByte((level + 516 * cb - 65920) >> 8);
-    pixel[1] = SaturateToByte((level - 100 * cb - 208 * cr + 39552) >> 8);
-    pixel[2] = SaturateToByte((level + 409 * cr - 52224) >> 8);
+    const Rgb colour = YuvToRgb(luma, cb, cr);
+    pixel[0] = static_cast<uint8_t>(colour.b);
+    pixel[1] = static_cast<uint8_t>(colour.g);
+    pixel[2] = static_cast<uint8_t>(colour.r);
 }
 
 void ConvertRowPair(const uint8_t* packed, uint8_t* upper, uint8_t* lower, int width) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/device_transform.h"
+#include "platform/guids.h"
 #include "util/com_ptr.h"
 #include "util/format_code.h"
 #include "util/frame_size.h"
@@ -17,6 +18,17 @@ struct FrameRate {
     uint32_t denominator = 0;
 };
 
+// Video subtypes differ only in their first field: a four-character code or a Direct3D format number.
+constexpr GUID VideoSubtype(uint32_t code) {
+    GUID subtype = "00000000-0000-0010-8000-00AA00389B71"_guid;
+    subtype.Data1 = code;
+    return subtype;
+}
+
+constexpr GUID VideoSubtype(const char (&code)[5]) {
+    return VideoSubtype(MAKEFOURCC(code[0], code[1], code[2], code[3]));
+}
+
 // Empty, GUID_NULL or Unknown for a null type and for one that lacks the attribute. A size that is not
 // valid counts as missing.
 std::optional<FrameSize> FrameSizeOf(IMFAttributes* type);
@@ -24,6 +36,8 @@ std::optional<FrameRate> FrameRateOf(IMFAttributes* type);
 GUID SubtypeOf(IMFAttributes* type);
 FormatCode FormatOf(IMFAttributes* type);
 
+// The size as it is stored, valid or not.
+HRESULT ReadFrameSize(IMFAttributes* type, FrameSize& size);
 HRESULT ReadString(IMFAttributes& store, const GUID& key, std::wstring& text);
 
 FormatCode GetFormatCode(const GUID& subtype);
@@ -38,23 +52,12 @@ inline bool IsStreamStateInactive(DeviceStreamState state) {
 // Whether a stream of this category carries photos rather than video.
 bool IsPhotoCategory(const GUID& category);
 
+// A missing number counts as 0.
+bool HaveSameNumber(IMFAttributes* first, IMFAttributes* second, const GUID& key);
+
 enum class MediaTypeRelation { Other = 0, SmallerOfSameFormat = 1, Identical = 2, NotComparable = 3 };
 
 // S_FALSE for types that differ in nothing but their sample size.
 HRESULT GetMediaTypeRelation(IMFMediaType* first, IMFMediaType* second, MediaTypeRelation& relation);
-
-// Compares the pictures that two types describe, whatever their formats.
-HRESULT CompareMediaTypes(IMFMediaType* first, IMFMediaType* second, bool& equal);
-
-HRESULT CopyMissingAttributes(IMFAttributes* source, IMFAttributes* target);
-
-bool IsUncompressedVideoSubtype(const GUID& subtype);
-
-struct XvpConversionFlags {
-    bool jpegTarget = false;
-    bool conversionNeeded = true;
-};
-
-HRESULT GetXvpConversionFlags(IMFMediaType* input, IMFMediaType* output, XvpConversionFlags& flags);
 
 }  // namespace cvdmft

@@ -2,7 +2,7 @@
 
 #include "support/unit_test.h"
 #include "util/debug_text.h"
-#include "util/shuffle.h"
+#include "util/library/type_conversion_checks.h"
 
 namespace cvdmft::test {
 namespace {
@@ -88,15 +88,6 @@ TEST_F(MediaTypesTest, RendersTypesAndRequestsAsText) {
     EXPECT_STREQ(name(PROPSETID_VIDCAP_VIDEOPROCAMP, 13), L"KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY");
     EXPECT_EQ(GetGUIDName(PINNAME_IMAGE), L"PINNAME_IMAGE");
     EXPECT_EQ(GetAttributeName(PINNAME_IMAGE), nullptr);
-}
-
-// Catches an entry that is lost, and an index of -1 for an empty list.
-TEST(ShuffleEntries, KeepsEveryEntry) {
-    for (const std::vector<int>& before : {std::vector<int>{}, {1}, {1, 2, 3, 4, 5}}) {
-        std::vector<int> entries = before;
-        ShuffleEntries(entries);
-        EXPECT_THAT(entries, UnorderedElementsAreArray(before));
-    }
 }
 
 }  // namespace

@@ -5,16 +5,9 @@
 #include <cstdint>
 
 #include "blur/imaging/packed_image.h"
+#include "imaging/rgb.h"
 
 namespace cvdmft::blur {
-
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-
-    bool operator==(const Rgb&) const = default;
-};
 
 struct Yuv {
     int y = 0;
@@ -24,13 +17,8 @@ struct Yuv {
     bool operator==(const Yuv&) const = default;
 };
 
-// The result is clamped to 0..255.
 constexpr Rgb yuv_to_rgb(int y, int u, int v) {
-    const auto channel = [](int scaled) { return std::min(std::max(scaled >> 8, 0), 255); };
-    const int luma = (y - 16) * 298;
-    return {.r = channel(luma + 409 * v - 52224),
-            .g = channel(luma - 100 * u - 208 * v + 39552),
-            .b = channel(luma + 516 * u - 65920)};
+    return YuvToRgb(y, u, v);
 }
 
 // Channels of 0..255 give samples of 0..255.

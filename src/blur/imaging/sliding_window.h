@@ -9,6 +9,7 @@
 #include "blur/imaging/pixel_loops.h"
 #include "blur/imaging/recip_table.h"
 #include "blur/imaging/scratch.h"
+#include "imaging/window.h"
 
 namespace cvdmft::blur {
 
@@ -19,10 +20,6 @@ using SumOf = std::conditional_t<std::is_floating_point_v<T>, double, uint32_t>;
 template <typename T>
 int bounded_radius(int radius, PlaneView<T> plane) {
     return std::clamp(radius, 0, std::min<int>(std::max(plane.width, plane.height), kMaxRecipCount / 2 - 1));
-}
-
-constexpr int window_count(int centre, int radius, int size) {
-    return std::min(centre + radius, size - 1) - std::max(centre - radius, 0) + 1;
 }
 
 // A running sum that drops a sample before it adds one: for doubles that order decides the rounding.
@@ -98,7 +95,7 @@ void mean_along_rows(PlaneView<In> source, PlaneView<Out> destination, int radiu
         sum_along_row(from, radius, sums);
         map_pixels(to, Mean(2 * radius + 1), sums, from);
         for (int inset = 0; inset < edge; ++inset) {
-            const Mean clipped(window_count(inset, radius, width));
+            const Mean clipped(WindowInside(inset, radius, width));
             for (const int x : {inset, width - 1 - inset}) {
                 to[x] = static_cast<Out>(clipped(sums[x], from[x]));
             }
@@ -117,7 +114,7 @@ void separable_mean(PlaneView<In> source, PlaneView<Out> destination, int radius
     const auto row_means = scope.plane<std::remove_const_t<In>>(source.width, source.height);
     mean_along_rows<Mean>(source, row_means, radius, scratch);
     sum_down_columns(row_means, radius, scratch, [=](int y, auto sums) {
-        map_pixels(row_of(destination, y), Mean(window_count(y, radius, source.height)), sums, row_of(row_means, y));
+        map_pixels(row_of(destination, y), Mean(WindowInside(y, radius, source.height)), sums, row_of(row_means, y));
     });
 }
 

@@ -1,14 +1,11 @@
 #include "blur/segmentation/debug_dump.h"
 
-#include <cstdio>
+#include <fstream>
 
 namespace cvdmft::blur {
 
 void write_text_file(const std::string& path, const std::string& text) {
-    if (std::FILE* const file = std::fopen(path.c_str(), "w")) {
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
+    std::ofstream(path) << text;
 }
 
 void write_marker_csv(const std::string& path, PlaneView<const int32_t> markers) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "blur/segmentation/vector_statistics.h"
+
 namespace cvdmft::blur {
 namespace {
 
@@ -11,23 +13,6 @@ namespace {
 template <int kMaxRows>
 using Vector = Eigen::Matrix<float, Eigen::Dynamic, 1, Eigen::ColMajor, kMaxRows, 1>;
 using Powers = Eigen::Matrix<float, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor, kMaxFitPoints, kMaxFitDegree + 1>;
-
-float mean_of(std::span<const int32_t> xs) {
-    float sum = 0;
-    for (const int32_t x : xs) {
-        sum += static_cast<float>(x);
-    }
-    return sum / static_cast<float>(xs.size());
-}
-
-float deviation_of(std::span<const int32_t> xs, float mean) {
-    double squares = 0;
-    for (const int32_t x : xs) {
-        const float offset = static_cast<float>(x) - mean;
-        squares += offset * offset;
-    }
-    return static_cast<float>(std::sqrt(squares / static_cast<double>(xs.size())));
-}
 
 float normalised(const curve_model& model, int32_t x) {
     return (static_cast<float>(x) - model.mean) / model.std;
@@ -54,8 +39,8 @@ bool poly_fit(curve_model& model, std::span<const int32_t> xs, std::span<const i
     if (xs.size() != ys.size() || xs.empty() || xs.size() > kMaxFitPoints || degree < 0 || degree > kMaxFitDegree) {
         return false;
     }
-    const float mean = mean_of(xs);
-    const float deviation = deviation_of(xs, mean);
+    const float mean = vector_mean(xs);
+    const float deviation = vector_stddev(xs, mean);
     if (deviation == 0) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "framepath/library/direct3d_queries.h"
 #include "platform/guids.h"
+#include "util/library/type_conversion_checks.h"
 #include "util/media_types.h"
 #include "util/result.h"
 #include "util/samples.h"

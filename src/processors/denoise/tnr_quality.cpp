@@ -1,5 +1,6 @@
 // The filter for small frames. A sample's detail is the sample less its local mean, so only the means are stored.
 #include "imaging/vectorize.h"
+#include "imaging/window.h"
 #include "processors/denoise/tnr_algorithm.h"
 #include "util/trace.h"
 
@@ -39,16 +40,12 @@ void SumAcross(int32_t* __restrict boxSums, const int32_t* __restrict columnSums
     }
 }
 
-int WindowInside(int position, int size) {
-    return std::min(position + kRadius, size - 1) - std::max(position - kRadius, 0) + 1;
-}
-
 // Luma is divided by the whole window even at the frame's edge. The sums are below 2^18, so that a float quotient
 // truncates as the integer one would.
 template <Channel kChannel>
 void DivideRow(uint8_t* __restrict means, const int32_t* __restrict boxSums, int count, int rowsInside) {
     for (int x = 0; x < count; ++x) {
-        const int samples = kChannel == Channel::Y ? kWindow * kWindow : WindowInside(x, count) * rowsInside;
+        const int samples = kChannel == Channel::Y ? kWindow * kWindow : WindowInside(x, kRadius, count) * rowsInside;
         means[x] = static_cast<uint8_t>(
             static_cast<int>(static_cast<float>(boxSums[x] + samples / 2) / static_cast<float>(samples)));
     }
@@ -69,7 +66,7 @@ void LocalMean(ConstTnrFrame frame, Plane means, QualityPlanes& work) {
             }
             if (y >= 0) {
                 SumAcross(boxSums, columnSums, means.width);
-                DivideRow<kChannel>(means.row(y), boxSums, means.width, WindowInside(y, frame.height));
+                DivideRow<kChannel>(means.row(y), boxSums, means.width, WindowInside(y, kRadius, frame.height));
             }
         }
     });

@@ -33,23 +33,6 @@ PlaneBuffer<uint8_t> dilate_copy(ConstPlane source, int iterations, Scratch& scr
     return dilated;
 }
 
-float vector_mean(std::span<const uint32_t> values) {
-    float sum = 0;
-    for (const uint32_t value : values) {
-        sum += static_cast<float>(value);
-    }
-    return sum / static_cast<float>(values.size());
-}
-
-float vector_stddev(std::span<const uint32_t> values, float mean) {
-    double sum = 0;
-    for (const uint32_t value : values) {
-        const float deviation = static_cast<float>(value) - mean;
-        sum += deviation * deviation;
-    }
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(values.size())));
-}
-
 void swap_matrix_rows(std::span<std::array<double, 6>> matrix, int row_a, int row_b) {
     std::swap(matrix[row_a], matrix[row_b]);
 }

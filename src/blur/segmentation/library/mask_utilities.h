@@ -19,10 +19,6 @@ int roi_pixel_sum(ConstPlane plane, MaskBox box);
 
 PlaneBuffer<uint8_t> dilate_copy(ConstPlane source, int iterations, Scratch& scratch);
 
-// Both are not a number for an empty list.
-float vector_mean(std::span<const uint32_t> values);
-float vector_stddev(std::span<const uint32_t> values, float mean);
-
 void swap_matrix_rows(std::span<std::array<double, 6>> matrix, int row_a, int row_b);
 
 // Fills the quarters of `destination` in reading order; a plane without data leaves its quarter black.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "blur/segmentation/head_scene.h"
+#include "blur/segmentation/vector_statistics.h"
 
 namespace cvdmft::blur {
 namespace {

@@ -1,4 +1,4 @@
-#include "imaging/bayer.h"
+#include "imaging/library/bayer.h"
 
 #include "imaging/bgr_rows.h"
 #include "imaging/yuy2.h"

@@ -1,4 +1,4 @@
-#include "imaging/exif_writer.h"
+#include "imaging/library/exif_writer.h"
 
 #include <gtest/gtest.h>
 

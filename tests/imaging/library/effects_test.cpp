@@ -1,8 +1,8 @@
-#include "imaging/effects.h"
+#include "imaging/library/effects.h"
 
 #include <gmock/gmock.h>
 
-#include "imaging/bayer.h"
+#include "imaging/library/bayer.h"
 #include "support/frames.h"
 
 namespace cvdmft::test {

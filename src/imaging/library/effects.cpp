@@ -1,4 +1,4 @@
-#include "imaging/effects.h"
+#include "imaging/library/effects.h"
 
 #include <array>
 #include <cmath>
