@@ -14,11 +14,6 @@ constexpr wchar_t kMmcssClass[] = L"Capture";
 // Far more than a decoder holds. It bounds the record of one that swallows frames.
 constexpr size_t kMaxFramesInside = 32;
 
-std::optional<LONGLONG> TimeOf(IMFSample& sample) {
-    LONGLONG time = 0;
-    return SUCCEEDED(sample.GetSampleTime(&time)) ? std::optional(time) : std::nullopt;
-}
-
 // An asynchronous transform is kept alive by its own event queue until it is told this.
 HRESULT ShutDownTransform(IMFTransform* transform) {
     const auto shutdown = Query<IMFShutdown>(transform);

@@ -13,9 +13,7 @@ constexpr const char* kRecoverPitch = "COutPin::RecoverPitchImageSample_Blur";
 // The sample's buffer if it is longer than the picture in it.
 ComPtr<IMFMediaBuffer> PaddedBufferOf(IMFSample& sample, FrameSize size) {
     ComPtr<IMFMediaBuffer> buffer;
-    if (const HRESULT hr = sample.ConvertToContiguousBuffer(buffer.Put()); FAILED(hr) || !buffer) {
-        DbgPrintAs(kRemovePitch, "ConvertToContiguousBuffer failure, hRet %#x, pInMediaBuffer %p\n\n", hr,
-                   buffer.Get());
+    if (FAILED(GetContiguousBuffer(sample, {kRemovePitch}, buffer)) || !buffer) {
         return {};
     }
     const size_t length = FrameLengthOf(sample);
@@ -26,11 +24,9 @@ ComPtr<IMFMediaBuffer> PaddedBufferOf(IMFSample& sample, FrameSize size) {
     return length > size.Yuy2Length() ? buffer : nullptr;
 }
 
-// The last row needs no gap behind it.
 bool HasRoomForRows(IMFMediaBuffer& buffer, LONG pitch, FrameSize size) {
     DWORD room = 0;
-    return pitch >= size.width * 2 && SUCCEEDED(buffer.GetMaxLength(&room)) &&
-           room >= int64_t{pitch} * (size.height - 1) + size.width * 2;
+    return pitch >= size.width * 2 && SUCCEEDED(buffer.GetMaxLength(&room)) && room >= size.PitchedYuy2Length(pitch);
 }
 
 }  // namespace

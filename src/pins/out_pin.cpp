@@ -8,6 +8,7 @@
 #include "pins/in_pin.h"
 #include "util/frame_metadata.h"
 #include "util/result.h"
+#include "util/samples.h"
 
 namespace cvdmft {
 namespace {
@@ -227,7 +228,7 @@ HRESULT COutPin::ProcessOutput(MFT_OUTPUT_DATA_BUFFER& output) {
         return S_OK;
     }
     DbgPrint("<MJPG> RemoveSample(%p), ref=%d\n", sample.Get(), ReferenceCount(sample.Get()));
-    if (LONGLONG time = 0; FAILED(sample->GetSampleTime(&time))) {
+    if (!TimeOf(*sample)) {
         sample->SetSampleTime(MFGetSystemTime());
     }
     if (m_discontinuity.exchange(false)) {

@@ -47,16 +47,22 @@ void BufferLock::Unlock() {
     m_length = 0;
 }
 
-BufferLock LockFrame(IMFSample& sample, const FrameTraceNames& names) {
-    ComPtr<IMFMediaBuffer> buffer;
-    HRESULT hr = sample.ConvertToContiguousBuffer(buffer.Put());
+HRESULT GetContiguousBuffer(IMFSample& sample, const FrameTraceNames& names, ComPtr<IMFMediaBuffer>& buffer) {
+    const HRESULT hr = sample.ConvertToContiguousBuffer(buffer.Put());
     if (FAILED(hr) || !buffer) {
         DbgPrintAs(names.function, "ConvertToContiguousBuffer failure, hRet %#x, %s %p\n\n", hr, names.buffer,
                    buffer.Get());
+    }
+    return hr;
+}
+
+BufferLock LockFrame(IMFSample& sample, const FrameTraceNames& names) {
+    ComPtr<IMFMediaBuffer> buffer;
+    if (FAILED(GetContiguousBuffer(sample, names, buffer)) || !buffer) {
         return {};
     }
     DWORD length = 0;
-    hr = buffer->GetCurrentLength(&length);
+    const HRESULT hr = buffer->GetCurrentLength(&length);
     if (FAILED(hr) || length == 0) {
         DbgPrintAs(names.function, "GetCurrentLength failure, hRet %#x, %s %d\n\n", hr, names.length, length);
         return {};

@@ -44,6 +44,9 @@ struct FrameTraceNames {
     const char* data = "pInBuffer";
 };
 
+// The sample's bytes as one buffer. A failure is traced.
+HRESULT GetContiguousBuffer(IMFSample& sample, const FrameTraceNames& names, ComPtr<IMFMediaBuffer>& buffer);
+
 // Locks the sample's contiguous buffer and traces the outcome. An empty frame counts as a failure.
 BufferLock LockFrame(IMFSample& sample, const FrameTraceNames& names);
 

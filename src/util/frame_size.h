@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace cvdmft {
 
@@ -19,6 +20,8 @@ struct FrameSize {
     size_t Yuy2Length() const { return Pixels() * 2; }
     size_t Rgb24Length() const { return Pixels() * 3; }
     size_t Nv12Length() const { return Pixels() + Pixels() / 2; }
+    // With rows `pitch` bytes apart; the last one needs no gap behind it.
+    int64_t PitchedYuy2Length(int64_t pitch) const { return pitch * (height - 1) + int64_t{width} * 2; }
 
     bool operator==(const FrameSize&) const = default;
 };

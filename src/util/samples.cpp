@@ -15,12 +15,17 @@ size_t FrameLengthOf(IMFSample& sample) {
     return SUCCEEDED(sample.GetTotalLength(&length)) ? length : 0;
 }
 
+std::optional<LONGLONG> TimeOf(IMFSample& sample) {
+    LONGLONG time = 0;
+    return SUCCEEDED(sample.GetSampleTime(&time)) ? std::optional(time) : std::nullopt;
+}
+
 void CopyTimes(IMFSample& source, IMFSample& target) {
     if (LONGLONG duration = 0; SUCCEEDED(source.GetSampleDuration(&duration))) {
         target.SetSampleDuration(duration);
     }
-    if (LONGLONG time = 0; SUCCEEDED(source.GetSampleTime(&time))) {
-        target.SetSampleTime(time);
+    if (const auto time = TimeOf(source)) {
+        target.SetSampleTime(*time);
     }
 }
 

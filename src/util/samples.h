@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "util/com_ptr.h"
 
 namespace cvdmft {
@@ -8,6 +10,7 @@ namespace cvdmft {
 ComPtr<IMFMediaBuffer> FirstBufferOf(IMFSample& sample);
 // The bytes in use in all of the sample's buffers; 0 if it cannot be told.
 size_t FrameLengthOf(IMFSample& sample);
+std::optional<LONGLONG> TimeOf(IMFSample& sample);
 
 // The time and the duration, each if the source has it.
 void CopyTimes(IMFSample& source, IMFSample& target);

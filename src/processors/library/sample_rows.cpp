@@ -25,8 +25,7 @@ void MoveRows(uint8_t* rows, size_t pitch, size_t rowLength, size_t count, Gaps 
 
 HRESULT ChangeGaps(IMFSample& sample, IMFMediaType* type, Gaps gaps, const char* function) {
     ComPtr<IMFMediaBuffer> buffer;
-    if (const HRESULT hr = sample.ConvertToContiguousBuffer(buffer.Put()); FAILED(hr)) {
-        DbgPrintAs(function, "ConvertToContiguousBuffer failure, hRet %#x, pInMediaBuffer %p\n\n", hr, buffer.Get());
+    if (const HRESULT hr = GetContiguousBuffer(sample, {function}, buffer); FAILED(hr)) {
         return hr;
     }
     DWORD room = 0;
@@ -37,7 +36,7 @@ HRESULT ChangeGaps(IMFSample& sample, IMFMediaType* type, Gaps gaps, const char*
 
     const FrameSize size = FrameSizeOf(type).value_or(FrameSize{});
     if (rows.Pitch() > size.width * 2) {
-        if (room < int64_t{rows.Pitch()} * (size.height - 1) + size.width * 2) {
+        if (room < size.PitchedYuy2Length(rows.Pitch())) {
             RETURN_FAILURE(MF_E_BUFFERTOOSMALL);
         }
         MoveRows(rows.FirstRow(), rows.Pitch(), size.width * 2, size.height, gaps);
