@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 
-.PHONY: demo test dll bench stress fuzz format clean windows
+.PHONY: demo test dll bench stress fuzz format tidy clean windows
 
 demo: windows
 	tools/install-packages run demo
@@ -44,6 +44,10 @@ fuzz:
 format:
 	tools/install-packages format
 	tools/format
+
+tidy: windows
+	tools/install-packages tidy
+	JOBS=$(JOBS) tools/tidy
 
 clean:
 	rm -rf build

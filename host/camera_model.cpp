@@ -177,7 +177,7 @@ std::string CameraModel::DeviceDataFile() const {
     }
     text += "[modules]\n";
     for (const std::string& list : moduleLists) {
-        text += list + " = " + usbId + '\n';
+        text.append(list).append(" = ").append(usbId).append("\n");
     }
     text += "[bios]\n";
     for (const std::string& list : biosLists) {

@@ -39,7 +39,7 @@ HRESULT Give(const Object& object, SlotObject** out) {
 
 template <typename Content>
 Object Holding(const IID& iid, Content content) {
-    const Object object = SlotObject::Make(iid);
+    Object object = SlotObject::Make(iid);
     object->content = std::move(content);
     return object;
 }
@@ -71,7 +71,7 @@ Object MakeOperation(const IID& iid, const IID& handlerIid, const Object& result
         return S_OK;
     });
 
-    const Object operation = SlotObject::Make(iid);
+    Object operation = SlotObject::Make(iid);
     operation->AddInterface(info);
     operation->Define<6>([status, advance, handlerIid, self = operation.Get()](IUnknown* given) {
         ComPtr<IAsyncOperationCompletedHandler<IUnknown>> handler;
@@ -95,7 +95,7 @@ Object MakeFace(const FaceBox& face, FrameSize view, FrameSize bitmap) {
     const UINT32 y = scale(face.top, bitmap.height, view.height);
     const std::array<UINT32, 4> bounds{x, y, scale(face.right, bitmap.width, view.width) - x,
                                        scale(face.bottom, bitmap.height, view.height) - y};
-    const Object object = SlotObject::Make("8200D454-66BC-34DF-9410-E89400195414"_guid);
+    Object object = SlotObject::Make("8200D454-66BC-34DF-9410-E89400195414"_guid);
     object->Define<6>([bounds](std::array<UINT32, 4>* out) {
         *out = bounds;
         return S_OK;
@@ -104,7 +104,7 @@ Object MakeFace(const FaceBox& face, FrameSize view, FrameSize bitmap) {
 }
 
 Object MakeFaceList(FrameSize bitmap) {
-    const Object list = SlotObject::Make("0DFD8E09-73F2-505C-A796-A8F031B4EDE0"_guid);
+    Object list = SlotObject::Make("0DFD8E09-73F2-505C-A796-A8F031B4EDE0"_guid);
     const View view = CurrentView();
     list->Define<6>([view, bitmap](UINT32 index, SlotObject** out) {
         return index < view.faces.size() ? Give(MakeFace(view.faces[index], view.size, bitmap), out) : E_INVALIDARG;
@@ -131,7 +131,7 @@ HRESULT DetectFaces(SlotObject* given, SlotObject** out) {
 }
 
 Object MakeDetectorStatics() {
-    const Object statics = SlotObject::Make("BC042D67-9047-33F6-881B-6746C1B218B8"_guid);
+    Object statics = SlotObject::Make("BC042D67-9047-33F6-881B-6746C1B218B8"_guid);
     statics->Define<6>([](SlotObject** out) {
         const Object detector = SlotObject::Make("16B672DC-FE6F-3117-8D95-C3F04D51630C"_guid);
         detector->Define<6>(DetectFaces);
@@ -144,7 +144,7 @@ Object MakeDetectorStatics() {
 
 Object MakeBitmapStatics() {
     static constexpr IID kBitmap = "689E0708-7EEF-483F-963F-DA938818E073"_guid;
-    const Object statics = SlotObject::Make("DF0385DB-672F-4A9D-806E-C2442F343E86"_guid);
+    Object statics = SlotObject::Make("DF0385DB-672F-4A9D-806E-C2442F343E86"_guid);
     statics->Define<7>([](SlotObject* given, int32_t format, SlotObject** out) {
         const Bitmap* source = ContentOf<Bitmap>(given);
         if (!source || source->format != kYuy2 || format != kGray8) {
@@ -168,7 +168,7 @@ Object MakeBitmapStatics() {
 }
 
 Object MakeWriterFactory() {
-    const Object factory = SlotObject::Make("00000035-0000-0000-C000-000000000046"_guid);
+    Object factory = SlotObject::Make("00000035-0000-0000-C000-000000000046"_guid);
     factory->Define<6>([](SlotObject** out) {
         const Object writer = SlotObject::Make("64B89265-D341-4922-B38A-DD4AF8808C4E"_guid);
         const auto written = std::make_shared<Pixels>();

@@ -115,7 +115,7 @@ void TraceLog::Listen(Listener listener) {
     m_listener = std::move(listener);
 }
 
-void TraceLog::Receive(std::string line) {
+void TraceLog::Receive(const std::string& line) {
     std::unique_lock lock(m_monitor);
     const Listener listener = m_listener;
     lock.unlock();

@@ -34,7 +34,7 @@ public:
     void Listen(Listener listener);
 
     // For the stand-ins of the trace functions.
-    void Receive(std::string line);
+    void Receive(const std::string& line);
 
 private:
     Journal<std::string> m_lines;

@@ -161,7 +161,7 @@ ComPtr<IMFMediaBuffer> FrameConverter::FillMemoryBuffer(ConstBytes frame, const 
 ComPtr<IMFMediaBuffer> FrameConverter::Fill2DBuffer(ConstBytes frame, const Conversion& conversion) {
     const FrameFormat to = conversion.to;
     const GUID subtype = to.code == FormatCode::YUY2 ? MFVideoFormat_YUY2 : MFVideoFormat_RGB24;
-    const ComPtr<IMFMediaBuffer> buffer = PoolFor(to).Take2DBuffer(to.size.width, to.size.height, subtype.Data1);
+    ComPtr<IMFMediaBuffer> buffer = PoolFor(to).Take2DBuffer(to.size.width, to.size.height, subtype.Data1);
     const Buffer2DLock rows(buffer.Get());
     if (!rows) {
         return nullptr;

@@ -141,8 +141,9 @@ bool VP_Blur::Blur(Bytes frame, FrameSize size) {
     const bool roiValid = m_state.face.m_bRoiValid;
     m_state.face.CopyFacesTo(m_faces);
     DbgPrintAs("VP_Blur::Process", "m_bRoiValid = %d before call DoBgBlur\n", roiValid);
-    const bool consumed = m_algorithm->DoBgBlur(frame.data(), size.width, size.height, m_illumination.flags,
-                                                m_illumination.reserved, roiValid, m_faces);
+    const bool consumed =
+        m_algorithm->DoBgBlur(frame.data(), size.width, size.height, static_cast<int32_t>(m_illumination.flags),
+                              m_illumination.reserved, roiValid, m_faces);
     DbgPrintAs("VP_Blur::Process", "m_bRoiValid = %d After call DoBgBlur\n", m_state.face.m_bRoiValid.load());
     return consumed;
 }

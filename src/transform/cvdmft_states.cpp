@@ -43,6 +43,7 @@ HRESULT CCvDMFT::ProcessMessage(MFT_MESSAGE_TYPE message, ULONG_PTR parameter) {
         const ScopedLock lock(m_lock);
         LogMftMessage(message);
         if (message == MFT_MESSAGE_SET_D3D_MANAGER) {
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): the message carries its pointer as a number.
             return SetDeviceManager(reinterpret_cast<IUnknown*>(parameter));
         }
         if (!m_initialized) {

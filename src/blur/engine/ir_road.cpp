@@ -98,7 +98,8 @@ void subtract_ambient(ConstPlane ir, ConstPlane luma, int factor, Plane differen
 }
 
 void boost_skin(const FrameContext& context) {
-    const auto skin_gain = static_cast<float>(context.read_key(kPinnedSection, L"IRDIFF_SKIN_GAIN", 10) / kGainUnit);
+    const int whole_skin_gain = context.read_key(kPinnedSection, L"IRDIFF_SKIN_GAIN", 10) / kGainUnit;
+    const auto skin_gain = static_cast<float>(whole_skin_gain);
     const int lit_gain = context.read_key(kPinnedSection, L"IRDIFF_ON_GAIN", 10);
     const ConstPlane skin = context.mempool.skin_prob_half;
     const ConstPlane ir = context.mempool.ir_half;

@@ -64,7 +64,8 @@ void blend_to_output(ConstYuvPlanes blended, ConstPlane input_luma, ConstPlane m
         const uint8_t* first = std::ranges::find(blocks, kForeground);
         while (first != blocks.end()) {
             const uint8_t* end = std::find_if(first, blocks.end(), [](uint8_t level) { return level != kForeground; });
-            restore_luma(input_luma, mask, output.y, block_row, first - blocks.begin(), end - blocks.begin());
+            restore_luma(input_luma, mask, output.y, block_row, static_cast<int>(first - blocks.begin()),
+                         static_cast<int>(end - blocks.begin()));
             first = std::find(end, blocks.end(), kForeground);
         }
     }

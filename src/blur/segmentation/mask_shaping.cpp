@@ -93,9 +93,9 @@ void head_width_profile(Plane mask, Scratch& scratch) {
 void moving_average(std::span<const int32_t> input, std::span<int32_t> output, int window) {
     const auto reach = static_cast<size_t>(std::max(window / 2, 0));
     for (size_t i = 0; i < input.size(); ++i) {
-        const auto first = input.begin() + (i - std::min(i, reach));
-        const auto last = input.begin() + std::min(i + reach + 1, input.size());
-        output[i] = std::accumulate(first, last, 0) / static_cast<int>(last - first);
+        const size_t first = i - std::min(i, reach);
+        const auto covered = input.subspan(first, std::min(i + reach + 1, input.size()) - first);
+        output[i] = std::accumulate(covered.begin(), covered.end(), 0) / static_cast<int>(covered.size());
     }
 }
 

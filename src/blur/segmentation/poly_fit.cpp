@@ -54,7 +54,7 @@ void eval_head_curve(const curve_model& model, std::span<const int32_t> xs, std:
         const float position = normalised(model, x);
         float value = 0;
         float power = 1;
-        for (const float coefficient : std::span(model.coeffs).first(static_cast<size_t>(model.degree + 1))) {
+        for (const float coefficient : std::span(model.coeffs).first(model.degree + 1)) {
             value += power * coefficient;
             power *= position;
         }

@@ -46,8 +46,8 @@ template <Channel kChannel>
 void DivideRow(uint8_t* __restrict means, const int32_t* __restrict boxSums, int count, int rowsInside) {
     for (int x = 0; x < count; ++x) {
         const int samples = kChannel == Channel::Y ? kWindow * kWindow : WindowInside(x, kRadius, count) * rowsInside;
-        means[x] = static_cast<uint8_t>(
-            static_cast<int>(static_cast<float>(boxSums[x] + samples / 2) / static_cast<float>(samples)));
+        const int roundedSum = boxSums[x] + samples / 2;
+        means[x] = static_cast<uint8_t>(static_cast<int>(static_cast<float>(roundedSum) / static_cast<float>(samples)));
     }
 }
 
@@ -128,7 +128,7 @@ int ChromaWeight(Change change, int driftLimit) {
     const int still = std::max(change.detail * 15 + 83, 128);
     const bool isStill = (change.mean < 5) & (change.detail < 6);
     const bool drifts = (change.mean >= 5) & (change.mean < driftLimit) & (change.detail <= 1);
-    return kFullWeight - isStill * (kFullWeight - still) - drifts * (kFullWeight - 200);
+    return kFullWeight - int{isStill} * (kFullWeight - still) - int{drifts} * (kFullWeight - 200);
 }
 
 // The U and the V weight of each pixel.

@@ -23,7 +23,8 @@ int standard_deviation(ConstPlane plane, RoiRect box, int mean) {
         sum += HeadDisc::square(plane.at(x, y) - mean);
         ++count;
     });
-    return static_cast<int>(std::sqrt(static_cast<double>(sum / count)));
+    const auto variance = sum / count;
+    return static_cast<int>(std::sqrt(static_cast<double>(variance)));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ void circle_points(point_list& list, int width, int height, RoiRect roi) {
     }
     list.points.resize(std::max(list.points.size(), kCount));
     for (size_t i = 0; i < kCount; ++i) {
-        const double angle = static_cast<double>(i) * kHalfTurn / (kCount / 2);
+        const double angle = static_cast<double>(i) * kHalfTurn / (kCount / 2.0);
         const Position point{static_cast<int>(std::cos(angle) * face_width(roi) + face_centre_column(roi)),
                              static_cast<int>(std::sin(angle) * face_width(roi) + face_centre_row(roi))};
         list.points[i] = onto_plane(point, width, height);
