@@ -46,7 +46,7 @@ void copy_regions_touching(ConstPlane mask, RoiRect seeds, Plane output, Scratch
     const auto joins = [mask](int x, int y) { return is_set(mask, x, y); };
     for_each_in_box(mask, seeds, [&](int x, int y) {
         if (joins(x, y) && regions.is_free(x, y)) {
-            regions.grow({x, y}, Connectivity::four, joins);
+            regions.grow({x, y}, Connectivity::kFour, joins);
         }
     });
     max_planes(output, regions.taken());

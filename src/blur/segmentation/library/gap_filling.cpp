@@ -27,7 +27,7 @@ auto dark_grey_in(ConstYuvPlanes picture) {
 template <typename Test>
 Gap flood_background(ConstPlane mask, RegionFinder& finder, Position seed, Test test) {
     const auto joins = [&](int x, int y) { return mask.at(x, y) <= kMostBackground && test(x, y); };
-    Gap gap{finder.grow(seed, Connectivity::four_inner, joins), box_around(seed.x, seed.y, 0)};
+    Gap gap{finder.grow(seed, Connectivity::kFourInner, joins), box_around(seed.x, seed.y, 0)};
     for (const auto [x, y] : gap.pixels) {
         gap.box = box_including(gap.box, x, y);
     }

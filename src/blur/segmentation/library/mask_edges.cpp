@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kScale = 4;
 
-enum class Edge { none, rising, falling };
+enum class Edge { kNone, kRising, kFalling };
 
 // The columns of the next row in which an edge is looked for, in order of preference.
 using SearchOrder = std::array<int, 11>;
@@ -21,12 +21,12 @@ constexpr SearchOrder kNearestFirst = {0, 1, -1, 2, -2, 3, -3, 4, -4, 5, -5};
 // The edge between a pixel and its left neighbour.
 Edge edge_at(ConstPlane mask, int x, int y) {
     if (x < 1 || !mask.contains(x, y)) {
-        return Edge::none;
+        return Edge::kNone;
     }
     const auto steps_up = [](int low, int high) { return low < 100 && high >= 200; };
-    return steps_up(mask.at(x - 1, y), mask.at(x, y))   ? Edge::rising
-           : steps_up(mask.at(x, y), mask.at(x - 1, y)) ? Edge::falling
-                                                        : Edge::none;
+    return steps_up(mask.at(x - 1, y), mask.at(x, y))   ? Edge::kRising
+           : steps_up(mask.at(x, y), mask.at(x - 1, y)) ? Edge::kFalling
+                                                        : Edge::kNone;
 }
 
 std::optional<int> find_shift(ConstPlane mask, int x, int y, Edge edge, const SearchOrder& order) {
@@ -36,14 +36,14 @@ std::optional<int> find_shift(ConstPlane mask, int x, int y, Edge edge, const Se
 
 void draw_edge(Plane enlarged, int position, int y, Edge edge, int reach) {
     for_each_in_box(enlarged, {y, y, position - reach, position + reach - 1}, [&](int x, int) {
-        enlarged.at(x, y) = (x >= position) == (edge == Edge::rising) ? kForeground : kBackground;
+        enlarged.at(x, y) = (x >= position) == (edge == Edge::kRising) ? kForeground : kBackground;
     });
 }
 
 // Removes the stair between a shifted edge and the place that it came from.
 void sweep_stair(Plane enlarged, int position, int y, Edge edge, int shift) {
     const int step = shift < 0 ? 1 : -1;
-    const uint8_t stair = (shift < 0) == (edge == Edge::rising) ? kBackground : kForeground;
+    const uint8_t stair = (shift < 0) == (edge == Edge::kRising) ? kBackground : kForeground;
     for (int x = position + step; enlarged.contains(x, y) && enlarged.at(x, y) == stair; x += step) {
         enlarged.at(x, y) = kForeground - stair;
     }
@@ -77,7 +77,7 @@ void spread(ConstPlane source, Plane destination, int radius, uint8_t value, Scr
 void mask_edge_upsample4(ConstPlane mask, Plane enlarged) {
     for_each_pixel(mask, [&](int x, int y) {
         const Edge edge = edge_at(mask, x, y);
-        if (edge == Edge::none) {
+        if (edge == Edge::kNone) {
             return;
         }
         const std::optional<int> shift = find_shift(mask, x, y + 1, edge, kRightmostFirst);
@@ -92,7 +92,7 @@ void mask_edge_upsample4_chain(ConstPlane mask, Plane enlarged, Scratch& scratch
     const Plane followed = scope.filled_plane(mask.width, mask.height);
     for_each_pixel(mask, [&](int x, int y) {
         const Edge edge = edge_at(mask, x, y);
-        if (edge == Edge::none || followed.at(x, y) != 0) {
+        if (edge == Edge::kNone || followed.at(x, y) != 0) {
             return;
         }
         int rows = 1;

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kFlaggedRecords = 32 * 18;
 constexpr int kAnyLuma = 256;
 
-enum class Decision : uint8_t { undecided, rejected, selected };
+enum class Decision : uint8_t { kUndecided, kRejected, kSelected };
 
 // The choice of superpixels around one face, as it is built up.
 class Selection {
@@ -30,14 +30,14 @@ public:
         search_region = clip_to_plane(
             {face.top - 12 * half_width / 8, face.bottom + margin, face.left - margin, face.right + margin},
             superpixels.labels);
-        std::ranges::fill(m_decisions, Decision::undecided);
+        std::ranges::fill(m_decisions, Decision::kUndecided);
     }
 
     Decision& decision(const SuperpixelRec& record) { return m_decisions[label_of(record)]; }
 
     bool is_selected(int x, int y) {
         const SuperpixelRec* record = m_superpixels.at(x, y);
-        return record != nullptr && decision(*record) == Decision::selected;
+        return record != nullptr && decision(*record) == Decision::kSelected;
     }
 
     // Decides the candidates met in the face region, then spreads from those that have the face's skin colour.
@@ -45,8 +45,8 @@ public:
     void select_skin(Yuv face_colour, int luma_limit, IsCandidate is_candidate, Joins joins) {
         std::vector<const SuperpixelRec*> seeds;
         for_each_labelled(m_superpixels, face_region, [&](int, int, const SuperpixelRec& record) {
-            if (decision(record) == Decision::undecided && is_candidate(record)) {
-                decision(record) = Decision::rejected;
+            if (decision(record) == Decision::kUndecided && is_candidate(record)) {
+                decision(record) = Decision::kRejected;
                 if (differs_less(record.mean, face_colour, {luma_limit, 8, 8}) && record.mean.u < 126 &&
                     record.mean.v >= 133) {
                     seeds.push_back(&record);
@@ -76,10 +76,10 @@ public:
         const RoiRect area{search_region.top, last_row, search_region.left, search_region.right};
         for_each_labelled(m_superpixels, area, [&](int, int, const SuperpixelRec& record) {
             const auto [x, y] = record.centre;
-            if (decision(record) == Decision::rejected && m_walk.visit(label_of(record)) &&
+            if (decision(record) == Decision::kRejected && m_walk.visit(label_of(record)) &&
                 !selected_rows({search_region.top, y, x, x}).empty() &&
                 !selected_rows({y, search_region.bottom, x, x}).empty()) {
-                decision(record) = Decision::selected;
+                decision(record) = Decision::kSelected;
             }
         });
     }
@@ -97,7 +97,7 @@ public:
 
     void write_flags() {
         for (SuperpixelRec& record : m_superpixels.records.first(std::min(m_decisions.size(), kFlaggedRecords))) {
-            record.selected = decision(record) == Decision::selected;
+            record.selected = decision(record) == Decision::kSelected;
         }
     }
 
@@ -112,7 +112,7 @@ private:
     template <typename Joins>
     void spread(const SuperpixelRec& seed, Joins joins) {
         for (const int32_t label : m_walk.from(label_of(seed), joins)) {
-            m_decisions[label] = Decision::selected;
+            m_decisions[label] = Decision::kSelected;
         }
     }
 
@@ -159,9 +159,9 @@ bool is_grey(Yuv colour) {
 void carry_over(Selection& selection, Superpixels superpixels, Superpixels previous) {
     for_each_labelled(superpixels, selection.search_region, [&](int, int, SuperpixelRec& record) {
         const SuperpixelRec* before = previous.at(record.centre.x, record.centre.y);
-        if (selection.decision(record) != Decision::selected && lies_inside(record, selection.search_region) &&
+        if (selection.decision(record) != Decision::kSelected && lies_inside(record, selection.search_region) &&
             before != nullptr && before->selected && differs_less(record.mean, before->mean, {51, 5, 5})) {
-            selection.decision(record) = Decision::selected;
+            selection.decision(record) = Decision::kSelected;
             record.counter = before->counter + 1;
         }
     });

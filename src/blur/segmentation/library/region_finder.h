@@ -11,9 +11,9 @@ namespace cvdmft::blur {
 inline constexpr Position kSideSteps[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 enum class Connectivity {
-    four,
-    four_inner,  // Never steps into row 0 or column 0.
-    eight,
+    kFour,
+    kFourInner,  // Never steps into row 0 or column 0.
+    kEight,
 };
 
 // Finds the regions of a plane one after the other; a pixel that one region has taken joins no other.
@@ -43,9 +43,9 @@ public:
             }
         };
         m_taken.at(seed.x, seed.y) = kForeground;
-        const int size = connectivity == Connectivity::four    ? flood(seed, m_queue, four_sides, claim)
-                         : connectivity == Connectivity::eight ? flood_8(m_taken, seed, m_queue, claim)
-                                                               : flood_4_inner(m_taken, seed, m_queue, claim);
+        const int size = connectivity == Connectivity::kFour    ? flood(seed, m_queue, four_sides, claim)
+                         : connectivity == Connectivity::kEight ? flood_8(m_taken, seed, m_queue, claim)
+                                                                : flood_4_inner(m_taken, seed, m_queue, claim);
         return m_queue.first(static_cast<size_t>(size));
     }
 

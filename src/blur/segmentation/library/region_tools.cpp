@@ -59,7 +59,7 @@ auto spread_seed_value(Plane target) {
 }  // namespace
 
 void remove_small_regions(Plane plane, ConstPlane gate, Scratch& scratch) {
-    clear_regions_below(std::ssize(plane) / 40, plane, 40, Connectivity::four, scratch, any_pixel, [=](Position at) {
+    clear_regions_below(std::ssize(plane) / 40, plane, 40, Connectivity::kFour, scratch, any_pixel, [=](Position at) {
         if (gate.at(at.x, at.y) >= 175) {
             plane.at(at.x, at.y) = 0;
         }
@@ -69,7 +69,7 @@ void remove_small_regions(Plane plane, ConstPlane gate, Scratch& scratch) {
 void remove_small_bright_blobs(Plane plane, Plane companion, RoiRect spared, int percent, Scratch& scratch) {
     const auto may_seed = [=](int x, int y) { return !box_contains(spared, x, y); };
     const auto clear = [=](Position at) { plane.at(at.x, at.y) = companion.at(at.x, at.y) = 0; };
-    clear_regions_below(std::ssize(plane) * percent / 100, plane, 175, Connectivity::eight, scratch, may_seed, clear);
+    clear_regions_below(std::ssize(plane) * percent / 100, plane, 175, Connectivity::kEight, scratch, may_seed, clear);
 }
 
 void grow_from_seeds(ConstPlane source, Plane target, int tolerance, Scratch& scratch) {
@@ -78,13 +78,13 @@ void grow_from_seeds(ConstPlane source, Plane target, int tolerance, Scratch& sc
             target.at(x, y) = source.at(x, y);
         }
     };
-    for_each_region(target, Connectivity::eight, scratch, reaches(target, 20), is_like_seed(source, 1, tolerance),
+    for_each_region(target, Connectivity::kEight, scratch, reaches(target, 20), is_like_seed(source, 1, tolerance),
                     copy_source);
 }
 
 void grow_from_seeds_t(ConstPlane source, Plane target, int tolerance, int threshold, Scratch& scratch) {
     const int level = std::max(threshold, 0) - 10;
-    for_each_region(target, Connectivity::eight, scratch, reaches(target, level),
+    for_each_region(target, Connectivity::kEight, scratch, reaches(target, level),
                     is_like_seed(source, level, tolerance), spread_seed_value(target));
 }
 
@@ -93,7 +93,7 @@ void grow_similar_yuv_seeded(ConstYuvPlanes picture, Plane mask, int tolerance, 
         const Yuv change = abs_difference(colour_at(picture, x, y), colour_at(picture, seed.x, seed.y));
         return std::max({change.y, change.u, change.v}) <= tolerance;
     };
-    for_each_region(mask, Connectivity::eight, scratch, reaches(mask, 40), has_seed_colour, spread_seed_value(mask));
+    for_each_region(mask, Connectivity::kEight, scratch, reaches(mask, 40), has_seed_colour, spread_seed_value(mask));
 }
 
 void head_region_grow(Plane plane, RoiRect box, Scratch& scratch) {
@@ -104,7 +104,7 @@ void head_region_grow(Plane plane, RoiRect box, Scratch& scratch) {
     const int limit = mean_in_box(plane, area) + 15;
     ScratchScope scope(scratch);
     RegionFinder finder(plane.width, plane.height, scope);
-    finder.grow({(area.left + 1 + area.right) / 2, (area.top + 1 + area.bottom) / 2}, Connectivity::four,
+    finder.grow({(area.left + 1 + area.right) / 2, (area.top + 1 + area.bottom) / 2}, Connectivity::kFour,
                 [=](int x, int y) { return plane.at(x, y) < limit; });
     copy_plane(finder.taken(), plane);
 }

@@ -76,7 +76,7 @@ void superpixel_grow(Plane mask, ConstYuvPlanes picture, ConstPlane cost, std::s
     RegionFinder finder(mask.width, mask.height, scope);
     for (const SuperpixelRec& record : records) {
         if (record.selected && mask.contains(record.centre.x, record.centre.y)) {
-            finder.grow(record.centre, Connectivity::four, [&](int x, int y) {
+            finder.grow(record.centre, Connectivity::kFour, [&](int x, int y) {
                 return colour_distance(colour_at(picture, x, y), record.mean, 8) + cost.at(x, y) < 50;
             });
         }
