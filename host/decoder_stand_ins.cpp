@@ -34,9 +34,9 @@ int g_workItems = 0;
 // A call of the module's callback on a work queue, counted until it is over.
 class WorkItem final : public ComObject<IMFAsyncCallback> {
 public:
-    static HRESULT Put(DWORD queue, IMFAsyncCallback* callback, IUnknown* state, IUnknown* object) {
+    static HRESULT Put(IMFAsyncCallback* callback, IUnknown* state, IUnknown* object) {
         const auto item = MakeCom<WorkItem>(callback, state, object);
-        return SYSTEM_FUNCTION("mfplat", MFPutWorkItem)(queue, item.Get(), nullptr);
+        return SYSTEM_FUNCTION("mfplat", MFPutWorkItem)(MFASYNC_CALLBACK_QUEUE_STANDARD, item.Get(), nullptr);
     }
 
     WorkItem(IMFAsyncCallback* callback, IUnknown* state, IUnknown* object) : m_callback(callback) {
@@ -49,7 +49,6 @@ public:
 
     STDMETHODIMP GetParameters(DWORD*, DWORD*) override { return E_NOTIMPL; }
 
-    // Wine's serial queues hold on to an item after it has run.
     STDMETHODIMP Invoke(IMFAsyncResult*) override {
         m_callback->Invoke(m_result.Get());
         Finish();
@@ -195,8 +194,8 @@ private:
 
     void Dispatch() {
         if (m_listener && !m_events.empty()) {
-            WorkItem::Put(MFASYNC_CALLBACK_QUEUE_STANDARD, std::exchange(m_listener, {}).Get(),
-                          std::exchange(m_listenerState, {}).Get(), m_events.front().Get());
+            WorkItem::Put(std::exchange(m_listener, {}).Get(), std::exchange(m_listenerState, {}).Get(),
+                          m_events.front().Get());
             m_events.pop_front();
         }
     }
@@ -273,9 +272,14 @@ HRESULT WINAPI Enumerate(GUID, UINT32 flags, const MFT_REGISTER_TYPE_INFO* input
     return List(g_options.software ? 1 : 0, MFT_ENUM_FLAG_SYNCMFT, *input, items, count);
 }
 
+// Wine's serial queues leak every item. Its standard queue has one thread, so it keeps their order just as well.
 HRESULT WINAPI PutWorkItem(DWORD queue, IMFAsyncCallback* callback, IUnknown* state) {
     ENTER_SYSTEM_CALL("MFPutWorkItem");
-    return WorkItem::Put(queue, callback, state, nullptr);
+    if (const HRESULT exists = MFLockWorkQueue(queue); FAILED(exists)) {
+        return exists;
+    }
+    MFUnlockWorkQueue(queue);
+    return WorkItem::Put(callback, state, nullptr);
 }
 
 HRESULT WINAPI AllocateSerialQueue(DWORD target, DWORD* queue) {

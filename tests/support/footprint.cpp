@@ -29,7 +29,12 @@ std::vector<HANDLE> Heaps() {
 }
 
 void AddBlocks(HANDLE heap, Footprint& footprint) {
+    // With its heap checks on, Wine counts the blocks that were freed last as still in use.
+    constexpr int kDelayedBlocks = 1024;
     HeapLock(heap);
+    for (int count = 0; count < kDelayedBlocks; ++count) {
+        HeapFree(heap, 0, HeapAlloc(heap, 0, 1));
+    }
     for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);) {
         if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) {
             footprint.bytes += entry.cbData;

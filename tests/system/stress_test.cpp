@@ -93,8 +93,9 @@ protected:
         }
     }
 
-    // Gives how many frames came out.
+    // Gives how many frames came out. A decoder that has not yet asked for input would keep the first one back.
     static int Film(StressRig& rig, DWORD stream, int frames) {
+        SettleDecoders();
         size_t delivered = 0;
         for (int number = 0; number < frames; ++number) {
             EXPECT_EQ(rig.Feed(stream, number), S_OK);
@@ -310,6 +311,7 @@ TEST_P(StressTest, WithPrivacyOnNoFrameDependsOnTheInput) {
             for (const VideoType& type : rig.server.OutputTypes()) {
                 ASSERT_EQ(rig.server.Stop(), S_OK);
                 ASSERT_EQ(rig.server.Start(type), S_OK);
+                SettleDecoders();
                 rig.Feed(0, 0);  // A shot that the drivers never send.
                 pictures.insert(DigestOf(*rig.Collect(0).at(0)));
             }
