@@ -326,6 +326,8 @@ TEST_P(StressTest, WithPrivacyOnNoFrameDependsOnTheInput) {
         StoreDword(L"DebugECP", life % 2);
         StressRig rig(machine, camera());
         ASSERT_EQ(rig.server.Initialize(), S_OK);
+        // Else no frame would enter before the first start is over.
+        ASSERT_EQ(rig.server.Transform().ProcessMessage(MFT_MESSAGE_NOTIFY_BEGIN_STREAMING, 0), S_OK);
         camera().Fail([dice = Random(AnySeed())](const Request&) mutable { return dice() % 16 == 0; });
         const Repeater others[] = {Driver(rig, 0, inspect), Driver(rig, 1, inspect), Application(rig)};
         for (int change = 0; change < 12; ++change) {
