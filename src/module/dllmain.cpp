@@ -9,7 +9,7 @@
 
 // Frees the 73 KB that the statically linked C++ runtime sets aside for exceptions, which each load would else leak.
 namespace __gnu_cxx {
-void __freeres() noexcept;
+void __freeres() noexcept;  // NOLINT(bugprone-reserved-identifier): the name is the runtime's.
 }
 
 using namespace cvdmft;
