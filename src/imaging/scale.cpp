@@ -3,7 +3,9 @@
 #include <libyuv.h>
 
 #include <array>
+#include <optional>
 
+#include "imaging/blend_windows.h"
 #include "imaging/yuy2.h"
 
 // libyuv scales neither packed frames nor by a free factor, and the way through planes would cost two more passes
@@ -71,6 +73,29 @@ void ScaleRow(const uint8_t* row, std::span<const PairTaps> band, uint8_t* out) 
     }
 }
 
+// The same taps for two pairs at once. Empty if they lie too far apart, as they do below about 9/16 of the size.
+std::optional<BlendWindow> WindowOf(const PairTaps& left, const PairTaps& right, int rowLength) {
+    const int start = std::min({int{left.lumaOffset[0]}, left.chromaOffset + 1, rowLength - BlendWindow::kSourceBytes});
+    const int last = std::max(right.lumaOffset[1] + 2, right.chromaOffset + 7);
+    if (start < 0 || last - start >= BlendWindow::kSourceBytes) {
+        return std::nullopt;
+    }
+    BlendWindow window{{}, {}, static_cast<uint16_t>(start)};
+    int byte = 0;
+    const auto add = [&](int offset, int distance, uint64_t weights) {
+        window.samples[byte][0] = static_cast<uint8_t>(offset - start);
+        window.samples[byte][1] = static_cast<uint8_t>(offset - start + distance);
+        window.weights[byte++] = static_cast<uint16_t>(weights);
+    };
+    for (const PairTaps& taps : {left, right}) {
+        for (int i = 0; i < 2; ++i) {
+            add(taps.lumaOffset[i], 2, taps.lumaWeights[i]);
+            add(taps.chromaOffset + 1 + i * 2, 4, taps.chromaWeights);
+        }
+    }
+    return window;
+}
+
 // The source's rows at the target's width, for one band. It remembers two neighbouring rows.
 class ScaledRows {
 public:
@@ -78,6 +103,13 @@ public:
         : m_source(source), m_pairCount(pairCount) {
         for (int i = 0; i < pairCount; ++i) {
             m_taps[i] = TapsOfPair(firstPair + i, factor, source.width / 2);
+        }
+        for (int i = 0; i + 1 < pairCount; i += 2) {
+            const std::optional<BlendWindow> window = WindowOf(m_taps[i], m_taps[i + 1], source.width);
+            if (!window) {
+                break;
+            }
+            m_windows[m_windowCount++] = *window;
         }
     }
 
@@ -91,7 +123,8 @@ public:
                 std::copy_n(row, m_source.width, padded);
                 row = padded;
             }
-            ScaleRow(row, std::span(m_taps).first(m_pairCount), m_rows[slot]);
+            const size_t done = BlendWindows(row, std::span(m_windows).first(m_windowCount), m_rows[slot]);
+            ScaleRow(row, std::span(m_taps).first(m_pairCount).subspan(done / 4), m_rows[slot] + done);
         }
         return m_rows[slot];
     }
@@ -99,6 +132,8 @@ public:
 private:
     alignas(64) uint8_t m_rows[2][kBandPairs * 4];
     std::array<PairTaps, kBandPairs> m_taps;
+    std::array<BlendWindow, kBandPairs / 2> m_windows;
+    size_t m_windowCount = 0;
     ConstPlane m_source;
     int m_pairCount;
     int m_heldRow[2] = {-1, -1};
