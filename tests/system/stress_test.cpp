@@ -172,7 +172,7 @@ protected:
 };
 
 // Catches what grows with each frame or request, state that two streams or two transforms share unguarded, and a
-// request that costs a frame.
+// request that costs a frame. Privacy stays off: a change of it drops the frames that are on their way.
 TEST_P(StressTest, TwoColourStreamsAndAnIrCameraOutlastAnyRequests) {
     const int framesPerStream = Amount(40, 3334);
     StressRig colour(machine, camera());
@@ -188,8 +188,7 @@ TEST_P(StressTest, TwoColourStreamsAndAnIrCameraOutlastAnyRequests) {
 
     ExpectFlat([&] {
         {
-            const Repeater others[] = {Application(colour), Application(colour), Application(infrared),
-                                       ShyUser(colour)};
+            const Repeater others[] = {Application(colour), Application(colour), Application(infrared)};
             auto preview = std::async(std::launch::async, Film, std::ref(colour), 1, framesPerStream);
             auto faceLogin = std::async(std::launch::async, Film, std::ref(infrared), 0, framesPerStream);
             EXPECT_GE(Film(colour, 0, framesPerStream), framesPerStream);
@@ -330,6 +329,7 @@ TEST_P(StressTest, WithPrivacyOnNoFrameDependsOnTheInput) {
         ASSERT_EQ(rig.server.Transform().ProcessMessage(MFT_MESSAGE_NOTIFY_BEGIN_STREAMING, 0), S_OK);
         camera().Fail([dice = Random(AnySeed())](const Request&) mutable { return dice() % 16 == 0; });
         const Repeater others[] = {Driver(rig, 0, inspect), Driver(rig, 1, inspect), Application(rig)};
+        ASSERT_EQ(rig.StartAnyType(random, 0), S_OK);
         for (int change = 0; change < 12; ++change) {
             ChooseAnyDecoder();
             camera().SetShutterClosed(random() % 2 == 0);
