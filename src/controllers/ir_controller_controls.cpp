@@ -1,6 +1,7 @@
 // The two controls that the IR controller answers: the face-authentication mode and the eye tracker's LED.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "controllers/ir_controller.h"
 #include "controls/extended_payloads.h"
@@ -98,8 +99,11 @@ HRESULT IRController::RouteFaceAuthMode(const KsRequest& request) {
         return FaceAuthModeHandler(request);
     }
     DbgPrint("<DMFT> Driver support KSPROPERTY_CAMERACONTROL_EXTENDED_FACEAUTH_MODE, we just passthrough\n");
-    if (const auto* payload = request.Payload<const ValuePayload>(); payload && request.IsSet()) {
-        KeepFaceAuthMode(payload->header.Flags);
+    // The driver may take a shorter payload than ours; all that is kept is its flags.
+    constexpr size_t kThroughFlags = offsetof(KSCAMERA_EXTENDEDPROP_HEADER, Capability);
+    if (const auto* header = request.Payload<const KSCAMERA_EXTENDEDPROP_HEADER>(kThroughFlags);
+        header && request.IsSet()) {
+        KeepFaceAuthMode(header->Flags);
     }
     return DMFT_E_NOT_HANDLED;
 }

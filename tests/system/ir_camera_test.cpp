@@ -65,7 +65,8 @@ TEST_F(IrCameraTest, KeepsTheFaceAuthenticationMode) {
     EXPECT_EQ(ReadRegistryQWord(partner, L"EXT_FACEAUTHMODE"), 1u);
 }
 
-// Catches the probe of the driver overwriting the request, and a listed camera's driver being given it.
+// Catches the probe of the driver overwriting the request, a listed camera's driver being given it, and a mode
+// that the driver takes in a payload that ends after the flags but is not kept.
 TEST_F(IrCameraTest, ADriverThatKnowsTheModeIsGivenIt) {
     for (const bool listed : {false, true}) {
         Open(listed ? NamedCamera("ir").ListedIn("face_auth_no_pass_through") : NamedCamera("ir"));
@@ -76,6 +77,13 @@ TEST_F(IrCameraTest, ADriverThatKnowsTheModeIsGivenIt) {
         Write(kFaceAuth, 2);
         EXPECT_THAT(camera().Requests(Sets(kFaceAuth)), SizeIs(listed ? 0 : 1));
         EXPECT_EQ(Stored(L"EXT_FACEAUTHMODE"), 2u);
+
+        // Version, pin, size and result, then the flags.
+        std::array<uint32_t, 6> throughFlags{1, 0, 24, 0, 1, 0};
+        const HRESULT hr = Ask(kFaceAuth, KSPROPERTY_TYPE_SET, throughFlags).hr;
+        EXPECT_TRUE(!listed || hr == __HRESULT_FROM_WIN32(ERROR_MORE_DATA));
+        EXPECT_THAT(camera().Requests(Sets(kFaceAuth)), SizeIs(listed ? 0 : 2));
+        EXPECT_EQ(Stored(L"EXT_FACEAUTHMODE"), listed ? 2u : 1u);
     }
 }
 
