@@ -76,7 +76,7 @@ TEST_F(GeometryTest, AModuleThatIsMountedTurnedIsTurnedBackFromTheFirstFrame) {
 }
 
 // Catches a second turn: the fixed one goes to the rotation that the module's roll control already steers.
-TEST_F(GeometryTest, AMountedTurnIsTheRollControlsOnOneWithIt) {
+TEST_F(GeometryTest, TheRollControlOfAMountedModuleSteersItsOnlyTurn) {
     Open(NamedCamera("plain").ListedIn("ptz_and_roll").ListedIn("always_rotated"));
     Start();
     const Frame input = PaintedFrame(Yuy2(), Landscape);
