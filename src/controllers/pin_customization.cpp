@@ -38,6 +38,9 @@ constexpr ULONG kFaceTrackingId = 8;
 constexpr ULONG kBlurId = 22;
 constexpr ULONG kFaceRoiId = 23;
 
+// The modules of the `always_rotated` list are mounted turned by 270 degrees.
+constexpr int kMountedQuarterTurns = 3;
+
 constexpr uint16_t kBlurFirmwareRevision = 0x7618;
 constexpr uint16_t kNoDeflickerFirmwareRevision = 0x7101;
 
@@ -195,7 +198,9 @@ void ChainBuilder::General() {
         AddRotate();
     }
     if (m_state.IsModule(ModuleList::AlwaysRotated)) {
-        Append<VP_Rotate>(kCameraControl, KSPROPERTY_CAMERACONTROL_ROLL).FixRotation(3);
+        // The turn goes to the chain's first rotation, which a roll control of the module may already steer.
+        Append<VP_Rotate>(kCameraControl, KSPROPERTY_CAMERACONTROL_ROLL);
+        m_pin.Chain().Find<VP_Rotate>()->FixRotation(kMountedQuarterTurns);
     }
     if (m_state.IsModule(ModuleList::Roll)) {
         AddRotate();

@@ -18,6 +18,13 @@
 #include "util/com_object.h"
 #include "util/result.h"
 
+// The transform's first interface table: the device transform's, then two operations of its own.
+struct ICvDeviceTransform : IMFDeviceTransform {
+    STDMETHOD(GetInputStreamAttributesEx)(DWORD stream, IMFAttributes** attributes) = 0;
+    STDMETHOD(GetOutputStreamAttributesEx)(DWORD stream, IMFAttributes** attributes) = 0;
+};
+ATTACH_INTERFACE_ID(ICvDeviceTransform, "D818FBD8-FC46-42F2-87AC-1EA2D1F9BF32"_guid)
+
 namespace cvdmft {
 
 // The device transform. The frame server calls InitializeTransform first; after that any thread may call anything.
@@ -26,7 +33,7 @@ namespace cvdmft {
 // the messages and the output side's state changes; frames, controls and the input side do without it, because a
 // state change holds it while it waits for the frame server to answer on the input side.
 class CCvDMFT final
-    : public ComObject<IMFDeviceTransform, IMFShutdown, CMediaEventGenerator, IMFRealTimeClientEx, IKsControl>,
+    : public ComObject<ICvDeviceTransform, IMFShutdown, CMediaEventGenerator, IMFRealTimeClientEx, IKsControl>,
       private IStreamServices,
       private IControlServices {
 public:
@@ -60,14 +67,16 @@ public:
     STDMETHODIMP FlushInputStream(DWORD stream, DWORD flags) override;
     STDMETHODIMP FlushOutputStream(DWORD stream, DWORD flags) override;
 
-    // For the IMFTransform face.
-    HRESULT GetAttributes(IMFAttributes** attributes);
-    HRESULT GetInputStreamAttributesEx(DWORD stream, IMFAttributes** out) {
+    // ICvDeviceTransform
+    STDMETHODIMP GetInputStreamAttributesEx(DWORD stream, IMFAttributes** out) override {
         return GetInputStreamAttributes(stream, out);
     }
-    HRESULT GetOutputStreamAttributesEx(DWORD stream, IMFAttributes** out) {
+    STDMETHODIMP GetOutputStreamAttributesEx(DWORD stream, IMFAttributes** out) override {
         return GetOutputStreamAttributes(stream, out);
     }
+
+    // For the IMFTransform face.
+    HRESULT GetAttributes(IMFAttributes** attributes);
 
     // IMFShutdown
     STDMETHODIMP Shutdown() override;

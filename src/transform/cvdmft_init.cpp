@@ -57,6 +57,14 @@ void NormalizePrivacyMode(HKEY key) {
     WriterRegistryDWORD(key, PropertySaveNames::kPrivacyState, stored == PrivacyState::kApplicationMode ? 1 : 0);
 }
 
+// A transform that is initialised again must not steer the camera by the faces of its last stream.
+void ForgetFaces(FaceState& face) {
+    const ScopedLock lock(face.lock);
+    face.faces.clear();
+    face.m_lastROICoordinate = {};
+    face.m_bRoiValid = false;
+}
+
 uint64_t ReadFlagsOrAuto(HKEY key, const wchar_t* name, const char* control) {
     const auto flags = ReadRegistryQWord(key, name);
     if (!flags) {
@@ -226,6 +234,7 @@ void CCvDMFT::InitDeviceConfig() {
     std::destroy_at(&config);  // Its atomic member rules out an assignment.
     std::construct_at(&config);
     g_TNRLevel = config.TNRLevel;
+    ForgetFaces(m_state.face);
     InitDefaultRegion(m_state.denoiseSensorLevels);
 
     ExtendedControlState& controls = m_state.controls;

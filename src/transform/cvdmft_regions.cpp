@@ -106,8 +106,14 @@ void CCvDMFT::StandardRoiControl(RoiRequest request, const RoiRecord& region, bo
 }
 
 RoiRecord CCvDMFT::ConvertRegion(const RoiRecord& region) {
-    return cvdmft::ConvertRegion(region, m_state.sizes.output, m_state.sizes.input,
-                                 m_state.IsModule(ModuleList::RoiTopMargin));
+    const FrameSize output = m_state.sizes.output;
+    const FrameSize input = m_state.sizes.input;
+    const RoiRecord converted =
+        cvdmft::ConvertRegion(region, output, input, m_state.IsModule(ModuleList::RoiTopMargin));
+    DbgPrint("<DMFT> ConvertRegion: (%d,%d)->(%d,%d);(%d,%d,%d,%d)->(%d,%d,%d,%d)\n", output.width, output.height,
+             input.width, input.height, region.top, region.left, region.bottom, region.right, converted.top,
+             converted.left, converted.bottom, converted.right);
+    return converted;
 }
 
 }  // namespace cvdmft

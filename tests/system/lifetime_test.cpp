@@ -117,6 +117,23 @@ TEST_F(LifetimeTest, StreamAttributesMayBeKeptBeyondTheTransform) {
     }
 }
 
+// Catches a first table whose own operations after the device transform's are missing or out of their places.
+TEST_F(LifetimeTest, TheFirstTableEndsWithTheStreamAttributeOperations) {
+    using Operation = HRESULT(STDMETHODCALLTYPE*)(IMFDeviceTransform*, DWORD, IMFAttributes**);
+    using Getter = HRESULT (STDMETHODCALLTYPE IMFDeviceTransform::*)(DWORD, IMFAttributes**);
+    constexpr std::pair<size_t, Getter> kSlots[] = {{23, &IMFDeviceTransform::GetInputStreamAttributes},
+                                                    {24, &IMFDeviceTransform::GetOutputStreamAttributes}};
+    Open("plain");
+    IMFDeviceTransform& t = transform();
+    const Operation* table = *reinterpret_cast<const Operation* const*>(&t);
+    for (const auto& [slot, get] : kSlots) {
+        ComPtr<IMFAttributes> expected, found;
+        ASSERT_EQ((t.*get)(0, expected.Put()), S_OK);
+        ASSERT_EQ(table[slot](&t, 0, found.Put()), S_OK) << "slot " << slot;
+        EXPECT_EQ(found.Get(), expected.Get()) << "slot " << slot;
+    }
+}
+
 // Catches a way out of the initialisation that forgets, or releases twice, what it has made so far.
 TEST_F(LifetimeTest, AnInitialisationMayFailAtAnyCallToTheSource) {
     const auto isOfTheSource = [](const Request& request) { return request.call.starts_with("Get"); };

@@ -75,6 +75,16 @@ TEST_F(GeometryTest, AModuleThatIsMountedTurnedIsTurnedBackFromTheFirstFrame) {
     EXPECT_LT(LumaDifference(Process(PaintedFrame(Yuy2(), Landscape)), PaintedFrame(Yuy2(), Turned(false))), 1.0);
 }
 
+// Catches a second turn: the fixed one goes to the rotation that the module's roll control already steers.
+TEST_F(GeometryTest, TheRollControlOfAMountedModuleSteersItsOnlyTurn) {
+    Open(NamedCamera("plain").ListedIn("ptz_and_roll").ListedIn("always_rotated"));
+    Start();
+    const Frame input = PaintedFrame(Yuy2(), Landscape);
+    EXPECT_LT(LumaDifference(Process(input), PaintedFrame(Yuy2(), Turned(false))), 1.0);
+    ASSERT_EQ(Set(kRoll, 1), S_OK);
+    EXPECT_LT(LumaDifference(Process(input), PaintedFrame(Yuy2(), Turned(true))), 1.0);
+}
+
 // Catches a work buffer that keeps its first size, or is made anew for every size.
 TEST_F(GeometryTest, TheZoomFollowsTheFrameSize) {
     Open("ptz");
