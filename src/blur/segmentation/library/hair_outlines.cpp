@@ -136,10 +136,12 @@ void roi_hair_columns(ConstYuvPlanes picture, Plane mask, ConstPlane edges, RoiR
     for (int x = band.left; x <= band.right; ++x) {
         int level = kHairBoundaryLevel;
         int first_row = band.bottom + 1;
-        for (int y = std::max(band.top, 1); y <= band.bottom; ++y) {
-            const RoiRect below{.top = y, .bottom = y + 5, .left = x - 2, .right = x + 2};
-            if (edges.at(x, y) > level && count_in_window(edges, below, hit) >= kMinHits) {
-                level = edges.at(x, y);
+        for (int y = band.top; y <= band.bottom; ++y) {
+            // Row 0 is judged by row 1, but a fill from it still starts at row 0.
+            const int row = std::max(y, 1);
+            const RoiRect below{.top = row, .bottom = row + 5, .left = x - 2, .right = x + 2};
+            if (edges.at(x, row) > level && count_in_window(edges, below, hit) >= kMinHits) {
+                level = edges.at(x, row);
                 first_row = y;
             }
         }

@@ -61,13 +61,16 @@ void mark_against_unset(ConstPlane ir, ConstPlane luma, ConstPlane scored_luma, 
 
 void roi_enhance_head_chroma(ConstPlane ir, ConstYuvPlanes picture, Plane mask, RoiRect head) {
     constexpr int kGain = 11;
+    if (head.top == -1) {
+        return;
+    }
     const HairScore score(ir, picture, mask, head);
     mark_in_circle(mask, upper_head(head), head, kForeground, [&](int x, int y) { return score.exceeds(x, y, kGain); });
 }
 
 void roi_enhance_head_level(ConstPlane ir, ConstYuvPlanes picture, Plane mask, RoiRect head, int gain, int level,
                             int full_level) {
-    if (full_level <= 0) {
+    if (head.top == -1 || full_level <= 0) {
         return;
     }
     const auto mark = static_cast<uint8_t>(int64_t{std::clamp(level, 0, full_level)} * kLikelyHair / full_level);

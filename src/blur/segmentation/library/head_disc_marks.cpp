@@ -93,7 +93,9 @@ void head_disc_skin_raise(ConstPlane a, ConstPlane b, Plane out, ConstPlane u, C
 }
 
 void head_disc_skin_mark(Plane out, ConstPlane u, ConstPlane v, RoiRect box, int scale) {
-    mark_warm_skin(out, u, v, without_bottom_row(box), HeadDisc(box, scale));
+    // The disc of a tall box reaches past its sides; those pixels are marked too.
+    const RoiRect rows{.top = box.top, .bottom = box.bottom - 1, .left = 0, .right = out.width - 1};
+    mark_warm_skin(out, u, v, rows, HeadDisc(box, scale));
 }
 
 void head_disc_skin_mark_window(Plane out, ConstPlane u, ConstPlane v, RoiRect box, int scale, RoiRect prev_head) {

@@ -16,7 +16,7 @@ void head_disc_raise(ConstPlane a, ConstPlane b, Plane out, RoiRect box, int gai
 void head_disc_skin_raise(ConstPlane a, ConstPlane b, Plane out, ConstPlane u, ConstPlane v, RoiRect box, int gain_b,
                           int gain_a, int scale);
 
-// Mark warm skin with 254: above the box's bottom row, or in the `skin_window` of `prev_head`.
+// Mark warm skin with 254: in the rows of the box above its bottom one, or in the `skin_window` of `prev_head`.
 void head_disc_skin_mark(Plane out, ConstPlane u, ConstPlane v, RoiRect box, int scale);
 void head_disc_skin_mark_window(Plane out, ConstPlane u, ConstPlane v, RoiRect box, int scale, RoiRect prev_head);
 

@@ -214,6 +214,8 @@ int superpixel_connect(Superpixels superpixels, ConstYuvPlanes picture, Scratch&
     measure(superpixels, picture, scratch);
     int segment_count = 0;
     for_each_segment(superpixels.labels, scratch, [&](const Segment& segment, PlaneView<int8_t>) {
+        // Pixels that no cell took still form segments, but have no record.
+        ++segment_count;
         if (segment.label == kNoSuperpixel) {
             return;
         }
@@ -221,7 +223,6 @@ int superpixel_connect(Superpixels superpixels, ConstYuvPlanes picture, Scratch&
         const auto listed = segment.contacts.first(std::min(segment.contacts.size(), record.neighbours.size()));
         std::ranges::transform(listed, record.neighbours.begin(), &Contact::label);
         record.neighbour_count = static_cast<int>(listed.size());
-        ++segment_count;
     });
     return segment_count;
 }

@@ -27,7 +27,8 @@ TEST(HairOutlines, ColumnsFillFromTheirStrongestEdge) {
     Image mask(3, 4);
     roi_hair_columns(GreyImage(3, 4, 0), mask, ImageOf({{99, 0, 0}, {12, 20, 20}, {0, 21, 20}, {0, 99, 0}}),
                      {0, 2, 0, 2});
-    EXPECT_EQ(mask, MaskOf({"...", "..#", ".##", "..."}));
+    // Row 0 is judged by row 1, so the last column's fill reaches it.
+    EXPECT_EQ(mask, MaskOf({"..#", "..#", ".##", "..."}));
 }
 
 TEST(HairOutlines, FixedLevelsKeepAOneSidedLine) {

@@ -32,6 +32,9 @@ TEST(HairScores, EachReachesAsFarAsItsScoreAllows) {
     EXPECT_EQ(reach(255, [&](Plane mask) { roi_enhance_head_chroma(ir, picture, mask, head); }), 1);
     EXPECT_EQ(reach(127, [&](Plane mask) { roi_enhance_head_level(ir, picture, mask, head, 3, 1, 2); }), 4);
     EXPECT_EQ(reach(254, [&](Plane mask) { roi_enhance_head_level(ir, picture, mask, head, 3, 1, 0); }), -1);
+    // A box whose top is -1 is no head.
+    EXPECT_EQ(reach(255, [&](Plane mask) { roi_enhance_head_chroma(ir, picture, mask, {-1, 8, 0, 8}); }), -1);
+    EXPECT_EQ(reach(127, [&](Plane mask) { roi_enhance_head_level(ir, picture, mask, {-1, 8, 0, 8}, 3, 1, 2); }), -1);
     EXPECT_EQ(reach(255, [&](Plane mask) { roi_enhance_head_plain(ir, picture.y, mask, head); }), 5);
     EXPECT_EQ(reach(255, [&](Plane mask) { roi_enhance_head_norm(ir, picture.y, mask, head); }), 2);
     EXPECT_EQ(reach(255, [&](Plane mask) { roi_enhance_head_pmax(ir, picture.y, mask, head); }), 5);

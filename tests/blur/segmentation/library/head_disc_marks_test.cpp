@@ -29,6 +29,8 @@ TEST(HeadDiscMarks, EachMarksItsPartOfTheDisc) {
     EXPECT_EQ(count(1, [&](Plane out) { head_disc_skin_raise(a, b, out, skin_u, skin_u, kBox, 0, 99, 64); }), 25);
     EXPECT_EQ(count(254, [&](Plane out) { head_disc_skin_mark(out, skin_u, skin_v, kBox, 128); }), 18);
     EXPECT_EQ(count(254, [&](Plane out) { head_disc_skin_mark(out, Flat(129), skin_v, kBox, 128); }), 0);
+    // The disc of a box three columns wide reaches the columns beside it.
+    EXPECT_EQ(count(254, [&](Plane out) { head_disc_skin_mark(out, skin_u, skin_v, {0, 4, 1, 3}, 128); }), 18);
     EXPECT_EQ(count(254, [&](Plane out) { head_disc_skin_mark_window(out, skin_u, skin_v, kBox, 128, kBox); }), 21);
     EXPECT_EQ(count(255, [&](Plane out) { head_disc_threshold(a, b, out, 118, kBox); }), 13);
     EXPECT_EQ(count(255, [&](Plane out) { head_disc_threshold(a, b, out, 119, kBox); }), 0);

@@ -57,6 +57,15 @@ TEST(Superpixels, FollowAColourEdgeAndAbsorbIslands) {
     EXPECT_EQ(superpixel_connect(clustering, picture, clustering.scratch), 3);
 }
 
+// Ten columns in six cells of one column leave three columns that no cell covers.
+TEST(Superpixels, PixelsWithoutACellStillCountAsASegment) {
+    const YuvPicture picture(10, 5, {90, 128, 128});
+    Clustering clustering(picture, 6, 1);
+    EXPECT_EQ(clustering.labels.at(6, 4), 6);
+    EXPECT_EQ(clustering.labels.at(7, 0), kNoSuperpixel);
+    EXPECT_EQ(superpixel_connect(clustering, picture, clustering.scratch), 8);
+}
+
 TEST(Superpixels, AFragmentJoinsTheNeighbourOfItsColour) {
     YuvPicture picture = Tiles({20, 100, 200});
     Clustering clustering(picture, 3, 1);
