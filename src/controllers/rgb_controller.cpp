@@ -6,6 +6,7 @@
 #include "controls/legacy_payloads.h"
 #include "platform/guids.h"
 #include "util/debug_text.h"
+#include "util/text.h"
 
 namespace cvdmft {
 
@@ -25,7 +26,7 @@ HRESULT RGBController::InitPins(StreamCounts& counts) {
         RETURN_IF_FAILED(CreatePins(counts));
     }
     for (const ComPtr<COutPin>& pin : m_outPins) {
-        DbgPrintW(L"<DMFT> OutPin[%d] is %s\n", pin->StreamId(), GetGUIDName(pin->Category()).c_str());
+        DbgPrint("<DMFT> OutPin[%d] is %s\n", pin->StreamId(), ToNarrow(GetGUIDName(pin->Category())).c_str());
         InitCustomize(*pin, m_properties, m_host);
     }
     return S_OK;
@@ -34,8 +35,8 @@ HRESULT RGBController::InitPins(StreamCounts& counts) {
 void RGBController::TraceExtUnitControls() const {
     for (ULONG id = 1; m_extUnit && id <= 31; ++id) {
         if (const auto length = m_extUnit->GetControlLength(id)) {
-            DbgPrintW(L"<DMFT> Check CrvExtUnit control %40s, hr=0x%08X, ulCtrlSize=%d\n", GetExtUnitControlName(id),
-                      S_OK, *length);
+            DbgPrint("<DMFT> Check CrvExtUnit control %40s, hr=0x%08X, ulCtrlSize=%d\n",
+                     ToNarrow(GetExtUnitControlName(id)).c_str(), S_OK, *length);
         }
     }
 }
