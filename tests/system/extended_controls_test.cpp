@@ -231,6 +231,28 @@ TEST_F(ExtendedControlsTest, AOneShotEventFiresOnceAndOnlyForItsControl) {
     EXPECT_FALSE(scene.Take());
 }
 
+// Catches a registration that is taken although no event can be signalled, and one that has no kind but is kept.
+TEST_F(ExtendedControlsTest, AnEventThatCannotBeSignalledIsRefused) {
+    const UniqueHandle client(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    const auto enable = [&](ULONG kind, HANDLE handle) {
+        KSEVENT event{};
+        event.Set = KSEVENTSETID_ExtendedCameraControl;
+        event.Id = kSceneMode.id;
+        event.Flags = kind;
+        KSEVENTDATA data{};
+        data.NotificationType = KSEVENTF_EVENT_HANDLE;
+        data.EventHandle.Event = handle;
+        ULONG returned = 0;
+        return controls().KsEvent(&event, sizeof(event), &data, sizeof(data), &returned);
+    };
+    EXPECT_EQ(enable(KSEVENT_TYPE_ENABLE, reinterpret_cast<HANDLE>(uintptr_t{0xDEADBEE0})),
+              HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(enable(KSEVENT_TYPE_ONESHOT, nullptr), E_INVALIDARG);
+    EXPECT_EQ(enable(0, client.get()), S_OK);
+    SetExtended(kSceneMode, {});
+    EXPECT_EQ(WaitForSingleObject(client.get(), 0), DWORD{WAIT_TIMEOUT});
+}
+
 TEST_F(ExtendedControlsTest, ANewTransformRemembersTheModes) {
     SetExtended(kExposureMode, {.flags = kLock});
     SetExtended(kFocusMode, {.flags = kManual, .value = 100});
