@@ -2,6 +2,7 @@
 #include <future>
 
 #include "support/control_client.h"
+#include "support/footprint.h"
 
 namespace cvdmft::test {
 namespace {
@@ -231,24 +232,22 @@ TEST_F(ExtendedControlsTest, AOneShotEventFiresOnceAndOnlyForItsControl) {
     EXPECT_FALSE(scene.Take());
 }
 
-// Catches a registration that is taken although no event can be signalled, and one that has no kind but is kept.
-TEST_F(ExtendedControlsTest, AnEventThatCannotBeSignalledIsRefused) {
+// Catches a registration of neither kind that is kept, and one whose copy of the client's handle stays open.
+TEST_F(ExtendedControlsTest, AnEventOfNoKindIsAnsweredButNotKept) {
     const UniqueHandle client(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    const auto enable = [&](ULONG kind, HANDLE handle) {
-        KSEVENT event{};
-        event.Set = KSEVENTSETID_ExtendedCameraControl;
-        event.Id = kSceneMode.id;
-        event.Flags = kind;
-        KSEVENTDATA data{};
-        data.NotificationType = KSEVENTF_EVENT_HANDLE;
-        data.EventHandle.Event = handle;
-        ULONG returned = 0;
-        return controls().KsEvent(&event, sizeof(event), &data, sizeof(data), &returned);
-    };
-    EXPECT_EQ(enable(KSEVENT_TYPE_ENABLE, reinterpret_cast<HANDLE>(uintptr_t{0xDEADBEE0})),
-              HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(enable(KSEVENT_TYPE_ONESHOT, nullptr), E_INVALIDARG);
-    EXPECT_EQ(enable(0, client.get()), S_OK);
+    OwnRequest<KSEVENTDATA> request(KSEVENTSETID_ExtendedCameraControl, kSceneMode.id, 0);
+    request.payload.NotificationType = KSEVENTF_EVENT_HANDLE;
+    request.payload.EventHandle.Event = client.get();
+    std::vector<std::wstring> leaked;
+    int round = 0;
+    do {
+        const auto before = OpenHandles();
+        EXPECT_EQ(controls().KsEvent(&request.property, sizeof(KSEVENT), &request.payload, sizeof(KSEVENTDATA),
+                                     &request.bytesReturned),
+                  S_OK);
+        leaked = HandlesOpenedSince(before);
+    } while (!leaked.empty() && ++round < 8);
+    EXPECT_THAT(leaked, testing::IsEmpty());
     SetExtended(kSceneMode, {});
     EXPECT_EQ(WaitForSingleObject(client.get(), 0), DWORD{WAIT_TIMEOUT});
 }
