@@ -31,7 +31,10 @@ HRESULT ListStreamIds(const char* side, const std::vector<ComPtr<Pin>>& pins, DW
 }  // namespace
 
 BaseController::BaseController(IMFTransform* source, ControllerHost host)
-    : m_host(host), m_state(host.controls.State()), m_source(source) {}
+    : m_host(host), m_state(host.controls.State()), m_source(source) {
+    std::wstring path = m_state.devicePath;
+    m_keys = OpenPersistenceKeys(path);
+}
 
 BaseController::~BaseController() {
     m_state.camera.extUnit = nullptr;

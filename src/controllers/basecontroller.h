@@ -87,6 +87,8 @@ protected:
     const ControllerHost m_host;
     TransformState& m_state;
     ComPtr<IMFTransform> m_source;
+    // Handles of the controller's own to the transform's keys.
+    PersistenceKeys m_keys;
     std::unique_ptr<CrvExtUnit> m_extUnit;
     std::vector<ComPtr<CInPin>> m_inPins;
     std::vector<ComPtr<COutPin>> m_outPins;

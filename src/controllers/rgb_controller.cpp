@@ -6,6 +6,7 @@
 #include "controls/legacy_payloads.h"
 #include "platform/guids.h"
 #include "util/debug_text.h"
+#include "util/text.h"
 
 namespace cvdmft {
 
@@ -25,7 +26,7 @@ HRESULT RGBController::InitPins(StreamCounts& counts) {
         RETURN_IF_FAILED(CreatePins(counts));
     }
     for (const ComPtr<COutPin>& pin : m_outPins) {
-        DbgPrintW(L"<DMFT> OutPin[%d] is %s\n", pin->StreamId(), GetGUIDName(pin->Category()).c_str());
+        DbgPrint("<DMFT> OutPin[%d] is %s\n", pin->StreamId(), ToNarrow(GetGUIDName(pin->Category())).c_str());
         InitCustomize(*pin, m_properties, m_host);
     }
     return S_OK;
@@ -34,8 +35,8 @@ HRESULT RGBController::InitPins(StreamCounts& counts) {
 void RGBController::TraceExtUnitControls() const {
     for (ULONG id = 1; m_extUnit && id <= 31; ++id) {
         if (const auto length = m_extUnit->GetControlLength(id)) {
-            DbgPrintW(L"<DMFT> Check CrvExtUnit control %40s, hr=0x%08X, ulCtrlSize=%d\n", GetExtUnitControlName(id),
-                      S_OK, *length);
+            DbgPrint("<DMFT> Check CrvExtUnit control %40s, hr=0x%08X, ulCtrlSize=%d\n",
+                     ToNarrow(GetExtUnitControlName(id)).c_str(), S_OK, *length);
         }
     }
 }
@@ -86,7 +87,7 @@ HRESULT RGBController::KsProperty(const KsRequest& request) {
     const KSPROPERTY_CAMERACONTROL_S* control = request.ClassicValueAndFlags();
     if (request.IsSet() && name && control &&
         !request.Is(PROPSETID_VIDCAP_VIDEOPROCAMP, KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY)) {
-        WriteStoredControl(m_state.keys.own, name, {control->Value, control->Flags});
+        WriteStoredControl(m_keys.own, name, {control->Value, control->Flags});
     }
     return DMFT_E_NOT_HANDLED;
 }
@@ -169,7 +170,7 @@ void RGBController::RestoreControl(uint32_t mirrorFlip) {
         const PropertyChange& about = property->GetCurrentValue();
         RestoreProperty(about.set, about.id, mirrorFlip);
     }
-    if (m_state.profile.Has(SUB_VGA) && !ReadRegistryQWord(m_state.keys.own, PropertySaveNames::kPowerLine)) {
+    if (m_state.profile.Has(SUB_VGA) && !ReadRegistryQWord(m_keys.own, PropertySaveNames::kPowerLine)) {
         const LONG preferred = static_cast<LONG>(m_state.powerLine.defaultValue);
         SetClassicControl(PROPSETID_VIDCAP_VIDEOPROCAMP, KSPROPERTY_VIDEOPROCAMP_POWERLINE_FREQUENCY,
                           {PowerLineState::IsFrequency(preferred) ? preferred : PowerLineState::k50Hz});
@@ -179,7 +180,7 @@ void RGBController::RestoreControl(uint32_t mirrorFlip) {
 void RGBController::RestoreProperty(const GUID& set, ULONG id, uint32_t mirrorFlip) {
     if (set == PROPSETID_VIDCAP_CAMERACONTROL) {
         DbgPrint("<DMFT>camera control %d\n", id);
-        const auto stored = ReadStoredControl(m_state.keys.own, PropertySaveNames::Camera(id));
+        const auto stored = ReadStoredControl(m_keys.own, PropertySaveNames::Camera(id));
         if (stored && id != KSPROPERTY_CAMERACONTROL_DENOISE) {
             SetClassicControl(set, id, *stored);
         }
@@ -200,7 +201,7 @@ void RGBController::RestoreProperty(const GUID& set, ULONG id, uint32_t mirrorFl
 
 void RGBController::RestoreProcAmpControl(ULONG id) {
     DbgPrint("<DMFT>video processing %d\n", id);
-    auto stored = ReadStoredControl(m_state.keys.own, PropertySaveNames::Proc(id));
+    auto stored = ReadStoredControl(m_keys.own, PropertySaveNames::Proc(id));
     if (!stored) {
         return;
     }

@@ -1,6 +1,8 @@
 #include "device/persistence_keys.h"
 
+#include <array>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "util/text.h"
@@ -102,10 +104,12 @@ struct KeyNames {
     InterfaceNames partner;
 };
 
-std::optional<KeyNames> KeyNamesOf(const std::wstring& devicePath) {
+// Upper-cases the caller's path, as the names of the system's device keys are.
+std::optional<KeyNames> KeyNamesOf(std::wstring& devicePath) {
     constexpr size_t kVidPidLength = 23;
     DbgPrintW(L"<DMFT> dev_path=%s\n", devicePath.c_str());
-    const std::wstring path = ToUpper(devicePath);
+    devicePath = ToUpper(std::move(devicePath));
+    const std::wstring& path = devicePath;
 
     std::vector<size_t> marks;
     for (size_t at = path.find(L'#'); at != std::wstring::npos; at = path.find(L'#', at + 1)) {
@@ -131,32 +135,62 @@ struct Level {
     const char* failureLabel = label;
 };
 
-// Opens or creates each level below the one before; null if one cannot be had.
-RegistryKey OpenChain(HKEY parent, std::span<const Level> levels, const char* suffix = "") {
-    RegistryKey last;
-    for (const Level& level : levels) {
-        RegistryKey key;
-        if (key.Open(parent, level.name) != ERROR_SUCCESS) {
-            DbgPrint("create %s%s \n", level.label, suffix);
-            if (const LSTATUS status = key.Create(parent, level.name); status != ERROR_SUCCESS) {
-                DbgPrint("create %s%s failed ,error code is %d  \n", level.failureLabel, suffix, status);
-                return {};
-            }
+// Null, with the error in the trace, if the key can be neither opened nor created.
+RegistryKey OpenOrCreate(HKEY parent, const Level& level, const char* suffix = "") {
+    RegistryKey key;
+    if (key.Open(parent, level.name) != ERROR_SUCCESS) {
+        DbgPrint("create %s%s \n", level.label, suffix);
+        if (const LSTATUS status = key.Create(parent, level.name); status != ERROR_SUCCESS) {
+            DbgPrint("create %s%s failed ,error code is %d  \n", level.failureLabel, suffix, status);
         }
-        last = std::move(key);
-        parent = last;
     }
-    return last;
+    return key;
 }
 
-RegistryKey OpenInterfaceKey(HKEY root, const InterfaceNames& names, const char* suffix) {
-    const Level levels[] = {
-        {names.vidPid.c_str(), "key VIDPID"},
-        {names.instanceId.c_str(), "key InstanceID"},
-        {L"Device Parameters", "Parameters"},
-        {L"CrvSaveProperty", "SaveProperty"},
-    };
-    return OpenChain(root, levels, suffix);
+using InterfaceLevels = std::array<Level, 4>;
+
+InterfaceLevels LevelsOf(const InterfaceNames& names) {
+    return {{{names.vidPid.c_str(), "key VIDPID"},
+             {names.instanceId.c_str(), "key InstanceID"},
+             {L"Device Parameters", "Parameters"},
+             {L"CrvSaveProperty", "SaveProperty"}}};
+}
+
+// Under the system's device keys the partner's first level is only looked for: we must not invent a device.
+enum class PartnerDevice { MustExist, MayBeCreated };
+
+// Goes down the own chain and the partner's together, level by level, the own key first at each. A level of the own
+// chain that cannot be had ends it all; one of the partner's ends only the partner's chain.
+bool OpenKeyPair(HKEY root, const KeyNames& names, PartnerDevice device, PersistenceKeys& keys) {
+    const InterfaceLevels own = LevelsOf(names.own);
+    const InterfaceLevels partner = LevelsOf(names.partner);
+    RegistryKey ownKey;
+    RegistryKey partnerKey;
+    bool partnerAlive = true;
+    for (size_t level = 0; level < own.size(); ++level) {
+        RegistryKey nextOwn = OpenOrCreate(level == 0 ? root : HKEY{ownKey}, own[level]);
+        if (!nextOwn) {
+            return false;
+        }
+        ownKey = std::move(nextOwn);
+
+        if (!partnerAlive) {
+            continue;
+        }
+        RegistryKey nextPartner;
+        if (level == 0 && device == PartnerDevice::MustExist) {
+            if (nextPartner.Open(root, partner[level].name) != ERROR_SUCCESS) {
+                DbgPrint("Open key VIDPID2 fail\n");
+            }
+        } else {
+            nextPartner = OpenOrCreate(level == 0 ? root : HKEY{partnerKey}, partner[level], "2");
+        }
+        partnerAlive = HKEY{nextPartner} != nullptr;
+        partnerKey = std::move(nextPartner);
+    }
+    keys.own = std::move(ownKey);
+    keys.partner = std::move(partnerKey);
+    return true;
 }
 
 void TraceVidPids(const KeyNames& names) {
@@ -166,7 +200,7 @@ void TraceVidPids(const KeyNames& names) {
 
 }  // namespace
 
-bool InitHardwareKey(const std::wstring& devicePath, PersistenceKeys& keys) {
+bool InitHardwareKey(std::wstring& devicePath, PersistenceKeys& keys) {
     const TraceScope trace("InitHardwareKey");
     const std::optional<KeyNames> names = KeyNamesOf(devicePath);
     if (!names) {
@@ -181,21 +215,10 @@ bool InitHardwareKey(const std::wstring& devicePath, PersistenceKeys& keys) {
         DbgPrint("open key SYSTEM\\CurrentControlSet\\Enum\\USB fail \n");
         return false;
     }
-    keys.own = OpenInterfaceKey(usb, names->own, "");
-    if (!keys.own) {
-        return false;
-    }
-
-    // The system lists the partner only if the camera has one, and we must not invent a device.
-    if (RegistryKey().Open(usb, names->partner.vidPid.c_str()) == ERROR_SUCCESS) {
-        keys.partner = OpenInterfaceKey(usb, names->partner, "2");
-    } else {
-        DbgPrint("Open key VIDPID2 fail\n");
-    }
-    return true;
+    return OpenKeyPair(usb, *names, PartnerDevice::MustExist, keys);
 }
 
-bool InitSoftwareKey(const std::wstring& devicePath, PersistenceKeys& keys) {
+bool InitSoftwareKey(std::wstring& devicePath, PersistenceKeys& keys) {
     const TraceScope trace("InitSoftwareKey");
     const std::optional<KeyNames> names = KeyNamesOf(devicePath);
     if (!names) {
@@ -203,23 +226,15 @@ bool InitSoftwareKey(const std::wstring& devicePath, PersistenceKeys& keys) {
     }
     TraceVidPids(*names);
 
-    constexpr Level kRootLevels[] = {
-        {L"SOFTWARE\\Corvane", "key SOFTWARE\\Corvane"},
-        {L"DMFT", "key SOFTWARE\\Corvane\\DMFT", "key SOFTWARE\\Corvane"},
-    };
-    const RegistryKey root = OpenChain(HKEY_CURRENT_USER, kRootLevels);
-    if (!root) {
+    const RegistryKey corvane = OpenOrCreate(HKEY_CURRENT_USER, {L"SOFTWARE\\Corvane", "key SOFTWARE\\Corvane"});
+    if (!corvane) {
         return false;
     }
-    keys.own = OpenInterfaceKey(root, names->own, "");
-    if (!keys.own) {
-        return false;
-    }
-    keys.partner = OpenInterfaceKey(root, names->partner, "2");
-    return true;
+    const RegistryKey root = OpenOrCreate(corvane, {L"DMFT", "key SOFTWARE\\Corvane\\DMFT", "key SOFTWARE\\Corvane"});
+    return root && OpenKeyPair(root, *names, PartnerDevice::MayBeCreated, keys);
 }
 
-PersistenceKeys OpenPersistenceKeys(const std::wstring& devicePath) {
+PersistenceKeys OpenPersistenceKeys(std::wstring& devicePath) {
     PersistenceKeys keys;
     if (!InitHardwareKey(devicePath, keys)) {
         InitSoftwareKey(devicePath, keys);

@@ -16,12 +16,12 @@ struct PersistenceKeys {
     RegistryKey partner;
 };
 
-// Each gives true if the own key is open.
-bool InitHardwareKey(const std::wstring& devicePath, PersistenceKeys& keys);
-bool InitSoftwareKey(const std::wstring& devicePath, PersistenceKeys& keys);
+// Each gives true if the own key is open, and upper-cases the caller's path.
+bool InitHardwareKey(std::wstring& devicePath, PersistenceKeys& keys);
+bool InitSoftwareKey(std::wstring& devicePath, PersistenceKeys& keys);
 
 // Under the device's hardware key or, failing that, under the user's software key.
-PersistenceKeys OpenPersistenceKeys(const std::wstring& devicePath);
+PersistenceKeys OpenPersistenceKeys(std::wstring& devicePath);
 
 // The value names of the controls, by property id; null for an id that has none and so is not stored.
 // Installed cameras hold values under these very spellings.

@@ -178,6 +178,8 @@ struct TransformState : DeviceIdentity {
 
     DeviceData deviceData;
     CameraAccess camera;
+    // In upper case, as opening the keys leaves it.
+    std::wstring devicePath;
     PersistenceKeys keys;
 
     bool isSensorCamera = false;

@@ -110,6 +110,7 @@ HRESULT CCvDMFT::Initialize(IMFAttributes& attributes) {
     m_state.usbId = ParseVidPid(path).value_or(UsbId{});
     m_state.deviceData = DeviceData::Load();
     m_state.keys = OpenPersistenceKeys(path);
+    m_state.devicePath = path;
 
     DebugECP();
     const bool noDenoise = CheckBiosVersion(BiosList::NoDenoise);

@@ -62,7 +62,7 @@ TEST_F(DeviceDataTest, ShortAndOddDevicePathsAreSafe) {
     EXPECT_EQ(ParseVidPid(L"usb#vid_f00d&pid_0a1b&mi_00"), (UsbId{0xF00D, 0x0A1B}));
     EXPECT_EQ(ParseVidPid(L"VID_F00D&PID_1"), (UsbId{0xF00D, 1}));
     EXPECT_EQ(ParseVidPid(L"VID_F00D"), std::nullopt);
-    for (const wchar_t* path : {L"", L"VID_", L"usb#vid_f00d", L"usb#vid_f00d##", L"###", L"root#image#0000#{}"}) {
+    for (std::wstring path : {L"", L"VID_", L"usb#vid_f00d", L"usb#vid_f00d##", L"###", L"root#image#0000#{}"}) {
         EXPECT_EQ(HKEY{OpenPersistenceKeys(path).own}, nullptr);
     }
 }

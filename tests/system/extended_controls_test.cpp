@@ -2,6 +2,7 @@
 #include <future>
 
 #include "support/control_client.h"
+#include "support/footprint.h"
 
 namespace cvdmft::test {
 namespace {
@@ -229,6 +230,26 @@ TEST_F(ExtendedControlsTest, AOneShotEventFiresOnceAndOnlyForItsControl) {
     EXPECT_TRUE(scene.Take());
     SetExtended(kSceneMode, {});
     EXPECT_FALSE(scene.Take());
+}
+
+// Catches a registration of neither kind that is kept, and one whose copy of the client's handle stays open.
+TEST_F(ExtendedControlsTest, AnEventOfNoKindIsAnsweredButNotKept) {
+    const UniqueHandle client(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    OwnRequest<KSEVENTDATA> request(KSEVENTSETID_ExtendedCameraControl, kSceneMode.id, 0);
+    request.payload.NotificationType = KSEVENTF_EVENT_HANDLE;
+    request.payload.EventHandle.Event = client.get();
+    std::vector<std::wstring> leaked;
+    int round = 0;
+    do {
+        const auto before = OpenHandles();
+        EXPECT_EQ(controls().KsEvent(&request.property, sizeof(KSEVENT), &request.payload, sizeof(KSEVENTDATA),
+                                     &request.bytesReturned),
+                  S_OK);
+        leaked = HandlesOpenedSince(before);
+    } while (!leaked.empty() && ++round < 8);
+    EXPECT_THAT(leaked, testing::IsEmpty());
+    SetExtended(kSceneMode, {});
+    EXPECT_EQ(WaitForSingleObject(client.get(), 0), DWORD{WAIT_TIMEOUT});
 }
 
 TEST_F(ExtendedControlsTest, ANewTransformRemembersTheModes) {
