@@ -1,6 +1,7 @@
 #include "framepath/chain_driver.h"
 
 #include <cstring>
+#include <utility>
 
 #include "processors/vp_face_roi.h"
 #include "util/buffer_lock.h"
@@ -119,6 +120,9 @@ HRESULT ChainDriver::DoTransform(IMFSample& sample, FrameFormat format, uint32_t
 
 HRESULT ChainDriver::HandOverAsYuy2(IMFSample& sample, FrameFormat format, uint32_t irFlag) {
     const BufferLock frame = LockFrame(sample, {kDoTransform});
+    if (frame && std::exchange(m_pTransformFrameSize, format.size) != format.size) {
+        DbgPrintAs(kDoTransform, "m_pTransformFrameBuf re-malloc\n");
+    }
     const ConstBytes yuy2 =
         frame && format.code == FormatCode::MJPG ? DecodeForFaces(frame.Data(), format.size) : frame.Data();
     if (!format.size.IsValidYuy2() || yuy2.size() != format.size.Yuy2Length()) {
@@ -144,9 +148,6 @@ HRESULT ChainDriver::HandOverAsYuy2(IMFSample& sample, FrameFormat format, uint3
 
 // Empty after a failure.
 ConstBytes ChainDriver::DecodeForFaces(ConstBytes jpeg, FrameSize size) {
-    if (std::exchange(m_decodedSize, size) != size) {
-        DbgPrintAs(kDoTransform, "m_pTransformFrameBuf re-malloc\n");
-    }
     const Bytes yuy2 = m_work.m_pTransformFrameBuf.Take(size.Yuy2Length());
     if (!MJPGToYUY2(jpeg, size, yuy2)) {
         DbgPrint("<DMFT> Convert format(f %d,w %d,h %d,frame length %d) to %d error.\n", FormatIndex(FormatCode::MJPG),

@@ -49,7 +49,7 @@ private:
     FaceHandOff& m_handOff;
     FaceThread& m_faces;
     WorkBuffers& m_work;
-    FrameSize m_decodedSize;
+    FrameSize m_pTransformFrameSize;  // Of the frames handed to the face thread here, for the trace.
 };
 
 }  // namespace cvdmft

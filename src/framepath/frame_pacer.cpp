@@ -62,14 +62,18 @@ bool FramePacer::Admit(const PacedFrame& frame, FrameClock now) {
 
 int64_t FramePacer::TimeArrival(FrameClock now) {
     int64_t idleCounts = now.counter - m_referenceCounter;
-    if (m_timingStarted) {
-        m_avgFrameInterval = (now.tickCount - m_lastInFrameTime + 4 * m_avgFrameInterval) / 5;
-    } else {
+    if (!m_timingStarted) {
         idleCounts = now.frequency * Interval() / kMillisecondsPerSecond;
-        m_avgFrameInterval = Interval();
         m_lastPreFrameTime = now.tickCount;
     }
+    // The time since the last stream ended says nothing about the rate of this one.
+    if (m_hasLastArrival) {
+        m_avgFrameInterval = (now.tickCount - m_lastInFrameTime + 4 * m_avgFrameInterval) / 5;
+    } else {
+        m_avgFrameInterval = Interval();
+    }
     m_timingStarted = true;
+    m_hasLastArrival = true;
     m_lastInFrameTime = now.tickCount;
     m_referenceCounter = now.counter;
     return idleCounts;
@@ -125,6 +129,7 @@ void FramePacer::Finish(const PacedFrame& frame, FrameClock now) {
 }
 
 void FramePacer::ForgetLastFrame() {
+    m_hasLastArrival = false;
     m_lastInFrameTime = 0;
     m_lastOutFrameTime = 0;
     m_lastPreFrameTime = 0;

@@ -54,6 +54,7 @@ private:
     uint32_t m_rateDenominator = 0;
 
     bool m_timingStarted = false;
+    bool m_hasLastArrival = false;  // Of this stream.
     uint32_t m_lastInFrameTime = 0;
     uint32_t m_lastOutFrameTime = 0;
     uint32_t m_lastPreFrameTime = 0;

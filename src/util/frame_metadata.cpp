@@ -1,5 +1,7 @@
 #include "util/frame_metadata.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/camera_controls.h"
@@ -21,13 +23,16 @@ std::optional<Record> ReadRecord(std::span<const uint8_t> bytes) {
     return record;
 }
 
+// An item that ends after its Flags word has no Reserved word, which then counts as 0.
 std::optional<FrameIllumination> ReadIlluminationItem(std::span<const uint8_t> bytes) {
-    const auto item = ReadRecord<KSCAMERA_METADATA_FRAMEILLUMINATION>(bytes);
-    if (!item) {
+    constexpr size_t kFlagsEnd = offsetof(KSCAMERA_METADATA_FRAMEILLUMINATION, Reserved);
+    if (bytes.size() < kFlagsEnd) {
         return std::nullopt;
     }
-    DbgPrint("<DMFT_metadata> MetadataId_FrameIllumination->Flags = %I64d\n", uint64_t{item->Flags});
-    return FrameIllumination{item->Flags, item->Reserved};
+    KSCAMERA_METADATA_FRAMEILLUMINATION item{};
+    std::memcpy(&item, bytes.data(), std::min(bytes.size(), sizeof(item)));
+    DbgPrint("<DMFT_metadata> MetadataId_FrameIllumination->Flags = %I64d\n", uint64_t{item.Flags});
+    return FrameIllumination{item.Flags, item.Reserved};
 }
 
 void TraceMissingMetadata(HRESULT hr) {

@@ -21,8 +21,8 @@ FrameClock At(int milliseconds) {
     return {static_cast<uint32_t>(milliseconds), int64_t{milliseconds} * 10'000, 10'000'000};
 }
 
-void Play(FramePacer& pacer, PacedFrame frame, const std::vector<Step>& steps) {
-    int now = 5000;
+void Play(FramePacer& pacer, PacedFrame frame, const std::vector<Step>& steps, int start = 5000) {
+    int now = start;
     for (const Step& step : steps) {
         frame.irFlag = step.irFlag;
         now += step.idle;
@@ -86,6 +86,11 @@ TEST(FramePacer, AveragesTheTimeBetweenArrivals) {
     pacer.SetFrameRate(FrameRate{30, 1});
     Play(pacer, {}, {{0, 10}, {58, 10}, {90, 10}});
     EXPECT_EQ(pacer.AverageInterval(), (100 + 4 * ((68 + 4 * 33) / 5)) / 5);
+
+    // Catches the pause between two streams taken as one slow frame, which would switch the denoiser on.
+    pacer.ForgetLastFrame();
+    Play(pacer, {}, {{0, 10}, {30, 10}}, 60'000);
+    EXPECT_EQ(pacer.AverageInterval(), (40 + 4 * 33) / 5);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST_F(FrameMetadataTest, TrustsNoSize) {
         {"behind an item smaller than its header", {1, 4, 6, 16, 2, 9}, 0, {}},
         {"behind a size that wraps around", {1, 0xFFFFFFF8, 6, 16, 2, 9}, 0, {}},
         {"cut short", {1, 8, 6, 16, 2, 9}, 1, {}},
-        {"too small for its fields", {6, 8, 2, 9}, 0, {}},
+        {"too small for its flags", {6, 8, 2, 9}, 0, {}},
+        {"without its reserved word", {6, 12, 2, 9}, 0, FrameIllumination{2, 0}},
     };
     for (const auto& [name, words, bytesCut, expected] : cases) {
         const std::span bytes(reinterpret_cast<const uint8_t*>(words.data()), words.size() * 4 - bytesCut);
