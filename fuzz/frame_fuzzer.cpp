@@ -9,6 +9,7 @@
 #include "imaging/geometry.h"
 #include "imaging/library/bayer.h"
 #include "imaging/library/effects.h"
+#include "imaging/library/strided_rgb24.h"
 #include "imaging/resize.h"
 
 using namespace cvdmft;

@@ -8,10 +8,6 @@
 namespace cvdmft {
 namespace {
 
-int StepOr(uint16_t step, int rowLength) {
-    return step != 0 ? step : rowLength;
-}
-
 void StoreBgr(uint8_t* pixel, int luma, int cb, int cr) {
     const Rgb colour = YuvToRgb(luma, cb, cr);
     pixel[0] = static_cast<uint8_t>(colour.b);
@@ -29,21 +25,6 @@ void ConvertRowPair(const uint8_t* packed, uint8_t* upper, uint8_t* lower, int w
 }
 
 }  // namespace
-
-ConvertResult YUY2ToRGB24Strided(ConstBytes source, FrameSize size, Bytes target, ConvertOptions options) {
-    if (!size.IsValidYuy2()) {
-        return std::nullopt;
-    }
-    const int sourceStep = StepOr(static_cast<uint16_t>(options.extra >> 16), size.width * 2);
-    const int targetStep = StepOr(static_cast<uint16_t>(options.extra), size.width * 3);
-    if (!HoldsRows(source, size.width * 2, sourceStep, size.height) ||
-        !HoldsRows(target, size.width * 3, targetStep, size.height)) {
-        return std::nullopt;
-    }
-    Yuy2RowsToBgr({source.data(), sourceStep},
-                  OrientedRows(target.data(), targetStep, size.height, options.IsBottomUp()), size);
-    return size.Rgb24Length();
-}
 
 ConvertResult Packed420ToRGB24(ConstBytes source, FrameSize size, Bytes target, ConvertOptions) {
     if (!size.IsValidYuy2() || size.height % 2 != 0 || source.size() != size.Nv12Length()) {

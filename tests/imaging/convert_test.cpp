@@ -4,6 +4,7 @@
 
 #include "imaging/convert_special.h"
 #include "imaging/convert_table.h"
+#include "imaging/library/strided_rgb24.h"
 #include "support/frames.h"
 #include "support/native_trace.h"
 
