@@ -8,8 +8,25 @@
 #include "device/persistence_keys.h"
 #include "util/trace.h"
 
+// The wrapper's lines name their place by a number of their own, which tools that read the trace look for and
+// which stays when the code around it moves.
+#define DbgPrintAtSite(site, format, ...)                                                                     \
+    (::cvdmft::IsTraceEnabled()                                                                               \
+         ? ::cvdmft::trace_detail::PrintAt("[%05d][%02d:%02d:%03d][%s@%d] " format,                           \
+                                           ::cvdmft::trace_detail::FunctionName(__PRETTY_FUNCTION__).c_str(), \
+                                           site __VA_OPT__(, ) __VA_ARGS__)                                   \
+         : void())
+
 namespace cvdmft {
 namespace {
+
+constexpr int kFaceCountSite = 319;
+constexpr int kNoFaceSite = 323;
+constexpr int kFaceSite = 332;
+constexpr int kScalingSite = 335;
+constexpr int kScaledFaceSite = 342;
+constexpr int kGetModeSite = 450;
+constexpr int kSetModeSite = 475;
 
 blur::CameraModule FindCameraModule(UsbId camera, const DeviceData& deviceData) {
     constexpr std::pair<ModuleList, blur::ModuleVariant> kVariants[] = {
@@ -74,15 +91,17 @@ bool CBlurAlgorithm::DoBgBlur(uint8_t* frame, uint32_t width, uint32_t height, i
     m_frame = {
         .frame = frame, .width = width, .height = height, .frame_index = frameIndex, .illumination = illumination};
 
-    DbgPrintAt("size of vector_rect %d\n", static_cast<int>(faces.size()));
+    DbgPrintAtSite(kFaceCountSite, "size of vector_rect %d\n", static_cast<int>(faces.size()));
     if (faces.empty()) {
-        DbgPrintAt("ROI not found\n");
+        DbgPrintAtSite(kNoFaceSite, "ROI not found\n");
     } else if (roiValid && m_handle.started()) {
         const FaceBox face = faces.front();
-        DbgPrintAt("[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", face.left, face.right, face.top, face.bottom);
-        DbgPrintAt("Do scaling down\n");
+        DbgPrintAtSite(kFaceSite, "[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", face.left, face.right, face.top,
+                       face.bottom);
+        DbgPrintAtSite(kScalingSite, "Do scaling down\n");
         const blur::FaceRoi& roi = m_handle.param->face_roi = blur::to_face_roi(face);
-        DbgPrintAt("[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", roi.left, roi.right, roi.top, roi.bottom);
+        DbgPrintAtSite(kScaledFaceSite, "[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", roi.left, roi.right, roi.top,
+                       roi.bottom);
     }
 
     blur::BgBlur_SetFrameIndex(m_handle, m_frame);
@@ -97,7 +116,7 @@ bool CBlurAlgorithm::DoBgBlur(uint8_t* frame, uint32_t width, uint32_t height, i
 }
 
 uint32_t CBlurAlgorithm::GetBlurControlData() const {
-    DbgPrintAt("enter\n");
+    DbgPrintAtSite(kGetModeSite, "enter\n");
     const ScopedLock lock(m_lock);
     if (!m_handle.started()) {
         WarnNotStarted();
@@ -107,7 +126,7 @@ uint32_t CBlurAlgorithm::GetBlurControlData() const {
 }
 
 void CBlurAlgorithm::SetBlurControlData(uint32_t mode) {
-    DbgPrintAt("enter\n");
+    DbgPrintAtSite(kSetModeSite, "enter\n");
     const ScopedLock lock(m_lock);
     WriterRegistryDWORD(m_registryKey, PropertySaveNames::kBlurMode, mode);
     if (m_handle.started()) {

@@ -54,6 +54,8 @@ TEST_F(BlurAlgorithmTest, ModeIsStoredAndRestored) {
     algorithm.SetBlurControlData(2);
     EXPECT_EQ(algorithm.GetBlurControlData(), 2u);
     EXPECT_EQ(trace.Count("<DMFT> warning :The blur algorithm has not yet started !\n"), 3);
+    EXPECT_EQ(trace.Count("[CBlurAlgorithm::GetBlurControlData@450] enter\n"), 2);
+    EXPECT_EQ(trace.Count("[CBlurAlgorithm::SetBlurControlData@475] enter\n"), 1);
 
     algorithm.ChangeMediaType(320, 180);
     EXPECT_EQ(algorithm.GetBlurControlData(), 2u);
@@ -119,6 +121,13 @@ TEST_F(BlurAlgorithmTest, HandsOverTheFirstValidFace) {
     EXPECT_EQ(trace.Count("] ROI not found\n"), 1);
     EXPECT_FALSE(algorithm.DoBgBlur(frame.data(), 320, 180, 0, true, faces));
     EXPECT_TRUE(trace.Has("[Face ROI] m_rcRoi =((10, 50) - (5, 25))"));
+    for (const char* line :
+         {"[CBlurAlgorithm::DoBgBlur@319] size of vector_rect 2\n", "[CBlurAlgorithm::DoBgBlur@323] ROI not found\n",
+          "[CBlurAlgorithm::DoBgBlur@332] [Face ROI] m_rcRoi =((40, 200) - (20, 100))\n\n",
+          "[CBlurAlgorithm::DoBgBlur@335] Do scaling down\n",
+          "[CBlurAlgorithm::DoBgBlur@342] [Face ROI] m_rcRoi =((10, 50) - (5, 25))\n\n"}) {
+        EXPECT_TRUE(trace.Has(line)) << line;
+    }
     EXPECT_FALSE(algorithm.DoBgBlur(frame.data(), 320, 180, 0, false, faces));
     EXPECT_THAT(trace.LinesWith("<ROI>  : "),
                 testing::ElementsAre(testing::HasSubstr("20 100 40 200"), testing::HasSubstr("-1 -1 -1 -1")));
