@@ -22,7 +22,7 @@ IRController::IRController(IMFTransform* source, ControllerHost host) : BaseCont
     TraceChipAbilities();
     FindLedControl();
 
-    if (const auto stored = ReadRegistryQWord(m_state.keys.own, PropertySaveNames::kFaceAuthMode)) {
+    if (const auto stored = ReadRegistryQWord(m_keys.own, PropertySaveNames::kFaceAuthMode)) {
         m_faceAuthMode = *stored;
     } else {
         DbgPrint("read FaceAuth mode failed \n");

@@ -146,7 +146,7 @@ HRESULT IRController::FaceAuthModeHandler(const KsRequest& request) {
 
 void IRController::KeepFaceAuthMode(uint64_t mode) {
     m_faceAuthMode = mode;
-    StoreFaceAuthMode(m_state.keys, mode);
+    StoreFaceAuthMode(m_keys, mode);
 }
 
 HRESULT IRController::LumavectLEDControlHandler(const KsRequest& request) {
