@@ -187,6 +187,11 @@ void shape_from_motion(const FrameContext& context) {
     count_redrawn_frame(context);
 }
 
+// An ellipse with a half axis of 0 holds no pixel, so that its coverage cannot be measured.
+bool has_pixels(HeadEllipse ellipse) {
+    return ellipse.half_width > 0 && ellipse.half_height > 0;
+}
+
 // Makes sure that a mask that is about to be frozen holds the whole face.
 void refit_ellipse(const FrameContext& context, Plane mask) {
     constexpr double kSmallGaps = 0.95;
@@ -200,7 +205,8 @@ void refit_ellipse(const FrameContext& context, Plane mask) {
     if (coverage != 0 && coverage < kLargeGaps) {
         fill_ellipse(mask, box, kFaceWithHair.x, kFaceWithHair.y);
     }
-    if (coverage != 0 || !context.mempool.curve_valid) {
+    // In the motion's branch the rows stay as they are only when a measurable face is wholly uncovered.
+    if (coverage != 0 || !has_pixels(ellipse_in_box(box, kFace.x, kFace.y)) || !context.mempool.curve_valid) {
         head_width_profile(mask, context.mempool.scratch);
     }
 }

@@ -83,9 +83,10 @@ void follow_template(RoiRect& roi, Mempool& mempool) {
     const int height = roi.bottom - roi.top;
     const MaskBox window{
         .top = roi.top - height, .bottom = roi.bottom + height, .left = roi.left - width, .right = roi.right + width};
-    if (const auto match =
-            template_match(mempool.head_template, mempool.interleaved, kSearchStep, window, mempool.scratch)) {
-        DbgPrint("<Template Matching ROI> ");
+    const auto match = template_match(mempool.head_template, mempool.interleaved, kSearchStep, window, mempool.scratch);
+    DbgPrint("<Template Matching ROI> ");
+    // A search that finds no block leaves the box where the ROI search put it.
+    if (match) {
         roi = clip_to_plane(width > 0 ? resize_about_centre(*match, width, height) : *match, mempool.y_half);
     }
 }

@@ -124,6 +124,36 @@ TEST(BlurDriver, HeadCounterFollowsTheIrEvidence) {
     }
 }
 
+// A still person under a motion outline: the last mask is taken over, trimmed to the head and evened out row by row
+// unless the face box shows no face in it. Two bars with a gap between them show which it was.
+TEST(BlurDriver, FrozenOutlineIsEvenedOutUnlessItMissesTheFace) {
+    const struct {
+        const char* what;
+        MaskBox box;
+        bool evened;
+    } cases[] = {
+        {"face without pixels", {.top = 50, .bottom = 120, .left = 100, .right = 101}, true},
+        {"face beside the mask", {.top = 50, .bottom = 120, .left = 100, .right = 140}, false},
+    };
+    for (const auto& c : cases) {
+        test::BlurRig rig(320, 180);
+        Mempool& mempool = rig.mempool();
+        mempool.curve_valid = true;
+        mempool.hold_1 = mempool.hold_2 = mempool.hold_3 = mempool.hold_4 = 0;
+        fill_plane(mempool.skin_prob_half, 255);
+        fill_plane(mempool.head_mask, 0);
+        test::FillRectangle(mempool.head_mask, 145, 60, 3, 41, 255);
+        test::FillRectangle(mempool.head_mask, 153, 60, 3, 41, 255);
+        FrameContext context(rig.handle, {.width = 320, .height = 180});
+        context.track.box = c.box;
+        context.track.still = true;
+
+        fg_process(context);
+        EXPECT_EQ(mempool.ref_head_mask.at(150, 70), c.evened ? 255 : 0) << c.what;
+        EXPECT_EQ(mempool.ref_head_mask.at(146, 70), 255) << c.what;
+    }
+}
+
 // Catches a checkpoint that is lost or out of order.
 TEST(BlurDriver, TracesItsCheckpoints) {
     const std::vector<std::string> expected = {"INDEX 2\n",
