@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
+#include "util/handle.h"
 #include "util/module_path.h"
 #include "util/trace.h"
 
@@ -154,6 +154,20 @@ bool AppendEntries(const Keyword<Meaning> (&keywords)[N], std::array<std::vector
     return true;
 }
 
+// With the system's calls, not a C++ stream: docs/architecture.md says why. Empty if the file cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const UniqueHandle file(opened != INVALID_HANDLE_VALUE ? opened : nullptr);
+    std::string text;
+    char chunk[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) {
+        text.append(chunk, read);
+    }
+    return text;
+}
+
 }  // namespace
 
 DeviceData DeviceData::Parse(std::string_view text) {
@@ -192,8 +206,7 @@ DeviceData DeviceData::Load() {
     if (path.empty()) {
         return {};
     }
-    std::ifstream file(path.replace_filename(L"CvDMFT.devices.ini"), std::ios::binary);
-    return Parse(std::string(std::istreambuf_iterator<char>(file), {}));
+    return Parse(ReadWholeFile(path.replace_filename(L"CvDMFT.devices.ini")));
 }
 
 CustomizationProfile DeviceData::LookupCustomization(UsbId id) const {

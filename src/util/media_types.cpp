@@ -17,6 +17,15 @@ bool HaveSameGuid(IMFAttributes* first, IMFAttributes* second, const GUID& key) 
     return SUCCEEDED(first->GetGUID(key, &a)) && SUCCEEDED(second->GetGUID(key, &b)) && a == b;
 }
 
+// Made as the DLL loads, not as a local static: docs/architecture.md says why.
+const std::pair<GUID, FormatCode> kFormatCodes[] = {
+    {MFVideoFormat_YUY2, FormatCode::YUY2},   {MFVideoFormat_MJPG, FormatCode::MJPG},
+    {MFImageFormat_JPEG, FormatCode::MJPG},   {MFVideoFormat_I420, FormatCode::I420},
+    {MFVideoFormat_RGB24, FormatCode::RGB24}, {MFVideoFormat_H264, FormatCode::H264},
+    {VideoSubtype("AVC1"), FormatCode::AVC1}, {MFVideoFormat_YV12, FormatCode::YV12},
+    {MFVideoFormat_NV12, FormatCode::NV12},   {MFVideoFormat_L8, FormatCode::L8},
+};
+
 }  // namespace
 
 std::optional<FrameSize> FrameSizeOf(IMFAttributes* type) {
@@ -51,15 +60,8 @@ HRESULT ReadString(IMFAttributes& store, const GUID& key, std::wstring& text) {
 }
 
 FormatCode GetFormatCode(const GUID& subtype) {
-    static const std::pair<GUID, FormatCode> kCodes[] = {
-        {MFVideoFormat_YUY2, FormatCode::YUY2},   {MFVideoFormat_MJPG, FormatCode::MJPG},
-        {MFImageFormat_JPEG, FormatCode::MJPG},   {MFVideoFormat_I420, FormatCode::I420},
-        {MFVideoFormat_RGB24, FormatCode::RGB24}, {MFVideoFormat_H264, FormatCode::H264},
-        {VideoSubtype("AVC1"), FormatCode::AVC1}, {MFVideoFormat_YV12, FormatCode::YV12},
-        {MFVideoFormat_NV12, FormatCode::NV12},   {MFVideoFormat_L8, FormatCode::L8},
-    };
-    const auto found = std::ranges::find_if(kCodes, [&](const auto& row) { return row.first == subtype; });
-    return found != std::end(kCodes) ? found->second : FormatCode::Unknown;
+    const auto found = std::ranges::find_if(kFormatCodes, [&](const auto& row) { return row.first == subtype; });
+    return found != std::end(kFormatCodes) ? found->second : FormatCode::Unknown;
 }
 
 HRESULT CopyWithSubtype(IMFMediaType* type, const GUID& subtype, ComPtr<IMFMediaType>& copy) {

@@ -89,6 +89,12 @@ std::ostream& operator<<(std::ostream& stream, const Footprint& footprint) {
                   << " handles, " << footprint.threads << " threads";
 }
 
+uint32_t LowestFreeTlsSlot() {
+    const DWORD slot = TlsAlloc();
+    TlsFree(slot);
+    return slot;
+}
+
 bool AreHeapsIntact() {
     return std::ranges::all_of(Heaps(), [](HANDLE heap) { return HeapValidate(heap, 0, nullptr) != FALSE; });
 }

@@ -26,6 +26,9 @@ struct Footprint {
 };
 std::ostream& operator<<(std::ostream& stream, const Footprint& footprint);
 
+// The lowest TLS slot that is free. It rises with each slot that is taken for good, and a process has 1088.
+uint32_t LowestFreeTlsSlot();
+
 // With Wine's heap checks on, this also finds a write behind a block or into a freed one.
 bool AreHeapsIntact();
 

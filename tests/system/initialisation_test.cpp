@@ -57,7 +57,8 @@ TEST_F(InitialisationTest, TheSourceNamesTheDeviceIfTheFrameServerDoesNot) {
 }
 
 // Catches a file that is made without the folder, and a handle that is lost with every camera that is opened.
-// All tests share drive C, so the DLL is shown one of its own, on which an event stands for a file.
+// All tests share drive C, so the DLL is shown one of its own, on which an event stands for a file. It reads its
+// device data from the real one.
 TEST_F(InitialisationTest, LeavesADatedFileInTheLogFolder) {
     static bool hasFolder;
     static std::vector<std::filesystem::path> files;
@@ -66,7 +67,11 @@ TEST_F(InitialisationTest, LeavesADatedFileInTheLogFolder) {
                                                                            : INVALID_FILE_ATTRIBUTES;
     });
     REPLACE_IMPORT(machine.Dll(), CreateFileW,
-                   [](LPCWSTR path, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) {
+                   [](LPCWSTR path, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                      DWORD flags, HANDLE model) {
+                       if (!std::wstring_view(path).starts_with(L"C:\\Corvane\\")) {
+                           return CreateFileW(path, access, sharing, security, disposition, flags, model);
+                       }
                        files.emplace_back(path);
                        return CreateEventW(nullptr, FALSE, FALSE, LogEventName(files.size()).c_str());
                    });

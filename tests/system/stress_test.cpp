@@ -240,10 +240,12 @@ TEST_P(StressTest, ShutdownMayComeAtAnyMoment) {
     });
 }
 
-// Catches a DLL that pins itself, code of it that runs after it is gone, and memory that each load takes for good.
-// Not flat: MinGW's runtime keeps two handles and a few small blocks for the thread that loads it.
+// Catches a DLL that pins itself, code of it that runs after it is gone, and what each load takes for good: memory, a
+// handle or a TLS slot (docs/architecture.md lists what makes the runtime keep them). What may appear is an event or
+// two that the test's own runtime makes when one of its locks is first contended.
 TEST_P(StressTest, TheDllUnloadsRightAfterShutdown) {
     constexpr int64_t kBytesPerLoad = 32 << 10;
+    constexpr int64_t kHandlesOfTheTest = 2;
     const int loads = Amount(3, 100);
     const auto reload = [&](int times) {
         for (; times > 0; --times) {
@@ -254,9 +256,14 @@ TEST_P(StressTest, TheDllUnloadsRightAfterShutdown) {
         return Footprint::Now();
     };
     const Footprint before = reload(1);
+    const uint32_t freeTlsSlot = LowestFreeTlsSlot();
+    const Handles handlesBefore = OpenHandles();
     const Footprint after = reload(loads);
+    const std::vector<std::wstring> opened = HandlesOpenedSince(handlesBefore);
     std::cout << "before: " << before << "\nafter " << loads << " loads: " << after << std::endl;
     EXPECT_LT(after.bytes - before.bytes, loads * kBytesPerLoad);
+    EXPECT_LE(std::ssize(opened), kHandlesOfTheTest) << testing::PrintToString(opened);
+    EXPECT_EQ(LowestFreeTlsSlot(), freeTlsSlot);
 }
 
 // Catches a result that is used although the request failed, and a failure that the transform does not get over.

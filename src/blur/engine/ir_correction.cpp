@@ -106,9 +106,11 @@ void darken_corners(Plane ir, int left_radius, int right_radius) {
     }
 }
 
+// Made as the DLL loads, not as a local static: docs/architecture.md says why.
+const auto kEmitterPattern = build_emitter_pattern();
+
 ConstPlane emitter_pattern() {
-    static const auto samples = build_emitter_pattern();
-    return {samples.data(), kHalfWidth, kHalfHeight};
+    return {kEmitterPattern.data(), kHalfWidth, kHalfHeight};
 }
 
 void subtract_emitter(Plane ir, int percent) {

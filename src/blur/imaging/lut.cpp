@@ -27,9 +27,11 @@ Lut build_skin_gamma_lut(double gamma) {
     return power_curve(1.0 / gamma, (gamma - 1.0) * 0.5 + 1.0);
 }
 
+// Made as the DLL loads, not as a local static: docs/architecture.md says why.
+const Lut kSkinGammaLut = build_skin_gamma_lut(kSkinGamma);
+
 const Lut& skin_gamma_lut() {
-    static const Lut table = build_skin_gamma_lut(kSkinGamma);
-    return table;
+    return kSkinGammaLut;
 }
 
 void ApplyLut(Plane plane, const Lut& table) {

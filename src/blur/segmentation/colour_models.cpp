@@ -26,6 +26,10 @@ FalloffTable falloff_table(double scale) {
     return table;
 }
 
+// Made as the DLL loads, not as a local static: docs/architecture.md says why.
+const FalloffTable kHairFalloff = falloff_table(100.0);
+const FalloffTable kSkinFalloff = falloff_table(150.0);
+
 // The distances vectorise and the look-ups do not, so the two take turns, a batch at a time.
 template <typename Distance>
 void map_distances(Plane map, const FalloffTable& table, Distance distance_at) {
@@ -105,7 +109,6 @@ int hair_prob(ConstYuvPlanes smooth, ConstPlane y_half, ColourModel hair, Plane 
         return 0;
     }
     static constexpr ColourMetric kHairMetric{.luma_weight = 3, .chroma_weight = 4};
-    static const FalloffTable kHairFalloff = falloff_table(100.0);
     pull_textured_luma(smooth.y, y_half, clamp_to_byte(hair.y), map);
     map_distances(map, kHairFalloff,
                   [=](size_t i) { return kHairMetric.distance(hair, map[i], smooth.u[i], smooth.v[i]); });
@@ -120,7 +123,6 @@ SkinBalance skin_prob(ConstYuvPlanes smooth, ColourModel skin, Plane map, RoiRec
         fill_plane(map, 0);
         return {};
     }
-    static const FalloffTable kSkinFalloff = falloff_table(150.0);
     map_distances(map, kSkinFalloff, [=](size_t i) {
         const int penalty = kModelledSkin.contains(smooth.u[i], smooth.v[i]) ? 0 : kFarColour;
         return kSkinMetric.distance(skin, smooth.y[i], smooth.u[i], smooth.v[i]) + penalty;

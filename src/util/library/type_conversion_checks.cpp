@@ -24,6 +24,11 @@ MFVideoArea ApertureOf(IMFAttributes* type, FrameSize size) {
     return area;
 }
 
+// Made as the DLL loads, not as a local static: docs/architecture.md says why.
+const GUID kNumberedVideoSubtypes[] = {MFVideoFormat_ARGB32, MFVideoFormat_RGB24, MFVideoFormat_RGB555,
+                                       MFVideoFormat_RGB565, MFVideoFormat_RGB32, MFVideoFormat_RGB8,
+                                       MFVideoFormat_L8,     MFVideoFormat_L16,   MFVideoFormat_D16};
+
 }  // namespace
 
 HRESULT CompareMediaTypes(IMFMediaType* first, IMFMediaType* second, bool& equal) {
@@ -62,11 +67,8 @@ bool IsUncompressedVideoSubtype(const GUID& subtype) {
     static constexpr char kCodes[][5] = {"AI44", "AYUV", "YUY2", "YVYU", "YVU9", "UYVY", "NV11", "NV12", "YV12",
                                          "I420", "IYUV", "Y210", "Y216", "Y410", "Y416", "Y41P", "Y41T", "Y42T",
                                          "P210", "P216", "P010", "P016", "v210", "v216", "v410"};
-    static const GUID kNumbered[] = {MFVideoFormat_ARGB32, MFVideoFormat_RGB24, MFVideoFormat_RGB555,
-                                     MFVideoFormat_RGB565, MFVideoFormat_RGB32, MFVideoFormat_RGB8,
-                                     MFVideoFormat_L8,     MFVideoFormat_L16,   MFVideoFormat_D16};
     return std::ranges::any_of(kCodes, [&](const auto& code) { return VideoSubtype(code) == subtype; }) ||
-           std::ranges::any_of(kNumbered, [&](const GUID& known) { return known == subtype; });
+           std::ranges::any_of(kNumberedVideoSubtypes, [&](const GUID& known) { return known == subtype; });
 }
 
 HRESULT GetXvpConversionFlags(IMFMediaType* input, IMFMediaType* output, XvpConversionFlags& flags) {
