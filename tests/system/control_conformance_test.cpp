@@ -192,10 +192,45 @@ protected:
                 host::Ask(controls(), offer.control, kGet, answer.data(), answer.size());
             }
         }
-        for (const wchar_t* name : {L"EXT_EXPOSURE", L"EXT_FOCUSMODE", L"EXT_WB", L"EXT_PHOTOMODE"}) {
-            snapshot.push_back(LittleEndian(static_cast<int64_t>(Stored(name).value_or(-1)), 8));
+        for (const RegistryKey& key : {Settings(), PartnerSettings()}) {
+            std::ranges::move(StoredValues(key), std::back_inserter(snapshot));
         }
         return snapshot;
+    }
+
+    // Every value of the key, name and data.
+    static std::vector<ByteString> StoredValues(HKEY key) {
+        std::vector<ByteString> values;
+        for (DWORD index = 0;; ++index) {
+            wchar_t name[256];
+            DWORD nameLength = std::size(name), type = 0;
+            ByteString data(1024);
+            auto dataLength = static_cast<DWORD>(data.size());
+            const LSTATUS status =
+                RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data.data(), &dataLength);
+            if (status != ERROR_SUCCESS) {
+                EXPECT_EQ(status, ERROR_NO_MORE_ITEMS);
+                return values;
+            }
+            data.resize(dataLength);
+            values.emplace_back(reinterpret_cast<const uint8_t*>(name),
+                                reinterpret_cast<const uint8_t*>(name + nameLength));
+            values.push_back(data);
+        }
+    }
+
+    // A value beyond the range is clamped, refused or left to the driver; none may bring down a frame.
+    void ExpectOutOfRangeHarmless(const Offer& offer) {
+        const auto [minimum, maximum, defaultValue, step] = offer.range;
+        const bool isClamped = offer.control == kPan || offer.control == kTilt || offer.control == kZoom;
+        for (const LONG value : {LONG{minimum - 1}, LONG{maximum + 1}, LONG_MIN, LONG_MAX}) {
+            const HRESULT hr = Set(offer.control, value);
+            if (isClamped) {
+                EXPECT_EQ(hr, S_OK) << value;
+                EXPECT_EQ(Get(offer.control), std::clamp(value, minimum, maximum)) << value;
+            }
+            EXPECT_TRUE(Send(SceneFrame())) << value;
+        }
     }
 
     void ExpectRange(const Offer& offer) {
@@ -278,6 +313,16 @@ TEST_P(ColourCameraTest, GivesBackWhatWasSet) {
     for (const Offer& offer : GetParam().offers) {
         SCOPED_TRACE(Name(offer.control));
         offer.IsExtended() ? ExpectExtendedRoundTrip(offer) : ExpectLegacyRoundTrip(offer);
+    }
+}
+
+// Catches a value beyond the range that crops outside the frame, or that a processor or the camera trips over.
+TEST_P(ColourCameraTest, SurvivesValuesOutOfRange) {
+    for (const Offer& offer : GetParam().offers) {
+        if (!offer.IsExtended() && offer.range.maximum > offer.range.minimum) {
+            SCOPED_TRACE(Name(offer.control));
+            ExpectOutOfRangeHarmless(offer);
+        }
     }
 }
 
