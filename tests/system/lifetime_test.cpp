@@ -31,15 +31,19 @@ class EveryCameraTest : public LifetimeTest, public WithParamInterface<std::stri
 TEST_P(EveryCameraTest, LeavesNothingAfterAShutdownInMidStream) {
     Plug(GetParam());
     std::vector<std::wstring> leaked;
+    int64_t threadsLeft = 0;
     int round = 0;
     do {
         const auto before = OpenHandles();
+        const int64_t threadsBefore = Footprint::Now().threads;
         Open();
         StreamAndAbandon();
         Close();
         leaked = HandlesOpenedSince(before);
-    } while (!leaked.empty() && ++round < 8);
+        threadsLeft = Footprint::Now().threads - threadsBefore;
+    } while ((!leaked.empty() || threadsLeft > 0) && ++round < 8);
     EXPECT_THAT(leaked, IsEmpty());
+    EXPECT_LE(threadsLeft, 0) << "threads that run on without a handle";
 
     trace.Clear();
     camera().ClearRecord();
