@@ -288,7 +288,9 @@ protected:
     // An application sends back what it has read.
     void ExpectExtendedRoundTrip(const Offer& offer) {
         Words first(offer.length / sizeof(uint32_t));
-        ASSERT_EQ(AskWords(controls(), offer.control, kGet, first).hr, S_OK);
+        const Reply read = AskWords(controls(), offer.control, kGet, first);
+        ASSERT_EQ(read.hr, S_OK);
+        EXPECT_EQ(read.bytesReturned, offer.length);
         EXPECT_EQ(first[0], 1u) << "the version";
         Words second = first;
         EXPECT_EQ(AskWords(controls(), offer.control, kBasicSupport, second).hr, E_NOTIMPL);
