@@ -92,7 +92,7 @@ TEST_F(MisuseTest, NullArgumentsAreRefused) {
 }
 
 // Catches a header that is read before its length is checked: each ends where readable memory ends.
-TEST_F(MisuseTest, HeadersShorterThanTheirStructureAreRefused) {
+TEST_F(MisuseTest, ShortHeadersAreRefusedAndNoHeaderIsReadBeyondItsEnd) {
     Open("plain");
     Start();
     constexpr size_t kPage = 4096;
@@ -113,6 +113,19 @@ TEST_F(MisuseTest, HeadersShorterThanTheirStructureAreRefused) {
             E_INVALIDARG);
         KSEVENTDATA event{};
         ExpectFailure(controls().KsEvent(reinterpret_cast<KSEVENT*>(header), length, &event, sizeof(event), &returned));
+    }
+    // A whole header is read no further, whatever it asks for.
+    KSPROPERTY* const last = reinterpret_cast<KSPROPERTY*>(page + kPage - sizeof(KSPROPERTY));
+    for (const GUID& set : {KSPROPERTYSETID_ExtendedCameraControl, PROPSETID_VIDCAP_CAMERACONTROL,
+                            PROPSETID_VIDCAP_VIDEOPROCAMP, PROPSETID_VIDCAP_VIDEOCONTROL}) {
+        for (ULONG id = 0; id <= 36; ++id) {
+            for (const ULONG flags : {KSPROPERTY_TYPE_GET, KSPROPERTY_TYPE_SET, KSPROPERTY_TYPE_BASICSUPPORT}) {
+                *last = {{{set, id, flags}}};
+                std::array<uint8_t, 256> data{};
+                ULONG returned = 0;
+                controls().KsProperty(last, sizeof(KSPROPERTY), data.data(), data.size(), &returned);
+            }
+        }
     }
     VirtualFree(page, 0, MEM_RELEASE);
     EXPECT_THAT(camera().Requests(Calls("KsEvent")), IsEmpty());
