@@ -19,6 +19,10 @@ capture "${plain[@]}" --frames 7 --input in.yuy2 --output "$folder/out.yuy2"
 cmp looped.yuy2 out.yuy2
 grep -Eqx 'in=7 out=7 dropped=0 median_ms=[0-9]+\.[0-9]{2} p99_ms=[0-9]+\.[0-9]{2} peak_mb=[1-9][0-9]*' log
 cat in.yuy2 | capture "${plain[@]}" --frames 7 --input - --output - | cmp - looped.yuy2
+for format in NV12:$((64 * 48 * 3 / 2)) RGB24:$((64 * 48 * 3)) L8:$((64 * 48)); do
+    head -c $((2 * ${format#*:})) /dev/urandom >in.raw
+    capture --camera plain --type "${format%:*}:64x48" --frames 2 --input in.raw --output - | cmp - in.raw
+done
 
 # JPEG files are sent in turn, as they are.
 capture --camera plain --type MJPG:64x48 --frames 1 --output a.jpg
@@ -28,6 +32,23 @@ capture --camera plain --type MJPG:64x48 --frames 3 --input a.jpg --input b.jpg 
 # A setting takes effect, and does not outlast its run.
 if cmp -s a.jpg b.jpg; then false; fi
 capture --camera ptz --type MJPG:64x48 --frames 1 --output - | cmp - a.jpg
+
+# Each control that --set names reaches the picture.
+changes() {
+    capture --camera "$1" --type YUY2:64x48 --frames 1 --output before.yuy2
+    capture --camera "$1" --type YUY2:64x48 --frames 1 "${@:2}" --output after.yuy2
+    if cmp -s before.yuy2 after.yuy2; then false; fi
+}
+changes ptz --set zoom=200 --set pan=5
+changes ptz --set zoom=200 --set tilt=5
+changes ptz --set roll=1
+changes ptz --set mirror=1
+changes ptz --set flip=1
+changes privacy --set privacy=1
+changes blur --set blur=1
+capture --camera ptz --type YUY2:64x48 --frames 1 --set mirror=1 --set flip=1 --output both.yuy2
+capture --camera ptz --type YUY2:64x48 --frames 1 --set roll=2 --output turned.yuy2
+cmp both.yuy2 turned.yuy2
 
 # The IR frames are neither delivered nor counted.
 capture --camera blur --type YUY2:320x240 --frames 4 --set blur=1 --output out.yuy2

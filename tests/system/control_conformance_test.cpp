@@ -39,6 +39,7 @@ const Offers kTint = {{kHue, 40, {-180, 180, 6, 1}}, {kSaturation, 40, {0, 100, 
 const Offers kCustom = {
     {kCustomRotation, 44, {1, 4, 1, 1}}, {kCustomFlip, 44, {0, 1, 0, 1}}, {kCustomMirror, 44, {0, 1, 0, 1}}};
 const Offers kBlurring = {{kBlur, 32}, {kBlurMode, 32}};
+constexpr Control kFaceAuth = ExtendedControl(KSPROPERTY_CAMERACONTROL_EXTENDED_FACEAUTH_MODE);
 
 Offers PowerLine(LONG minimum, LONG maximum, LONG defaultValue) {
     return {{kPowerLine, 40, {minimum, maximum, defaultValue, 1}}};
@@ -176,6 +177,56 @@ protected:
         Start(server().OutputTypes().at(0));
     }
 
+    // A BASICSUPPORT that the camera would refuse: only an offer is answered before it gets there.
+    void ExpectOnlyOffersAnswered(const std::function<void(const Offer&)>& describe) {
+        constexpr HRESULT kFromDriver = static_cast<HRESULT>(0x80041234);
+        for (const Control control : AllControls()) {
+            SCOPED_TRACE(Name(control));
+            camera().ClearRecord();
+            camera().Fail(Asks(control, kBasicSupport), kFromDriver, {.count = 1});
+            ByteString data(72, 0x5A);
+            const HRESULT hr = host::Ask(controls(), control, kBasicSupport, data.data(), data.size()).hr;
+            camera().Mend();
+
+            const auto offer = std::ranges::find(GetParam().offers, control, &Offer::control);
+            EXPECT_EQ(hr != kFromDriver, offer != GetParam().offers.end());
+            if (hr == kFromDriver) {
+                EXPECT_EQ(camera().Requests(Asks(control, kBasicSupport)).at(0).data, ByteString(72, 0x5A));
+            } else if (offer != GetParam().offers.end()) {
+                describe(*offer);
+            }
+        }
+    }
+
+    // Every value of the camera's keys, name and data: all that the next transform could see of a change.
+    std::vector<ByteString> StoredValues() {
+        std::vector<ByteString> values;
+        for (const RegistryKey& key : {Settings(), PartnerSettings()}) {
+            std::ranges::move(StoredValues(key), std::back_inserter(values));
+        }
+        return values;
+    }
+
+    static std::vector<ByteString> StoredValues(HKEY key) {
+        std::vector<ByteString> values;
+        for (DWORD index = 0;; ++index) {
+            wchar_t name[256];
+            DWORD nameLength = std::size(name), type = 0;
+            ByteString data(1024);
+            auto dataLength = static_cast<DWORD>(data.size());
+            const LSTATUS status =
+                RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data.data(), &dataLength);
+            if (status != ERROR_SUCCESS) {
+                EXPECT_EQ(status, ERROR_NO_MORE_ITEMS);
+                return values;
+            }
+            data.resize(dataLength);
+            values.emplace_back(reinterpret_cast<const uint8_t*>(name),
+                                reinterpret_cast<const uint8_t*>(name + nameLength));
+            values.push_back(data);
+        }
+    }
+
     GuardedMemory memory;
     // Each camera gets payloads of its own, the same in every run.
     std::mt19937 random{static_cast<uint32_t>(std::hash<std::string>{}(GetParam().name))};
@@ -192,10 +243,22 @@ protected:
                 host::Ask(controls(), offer.control, kGet, answer.data(), answer.size());
             }
         }
-        for (const wchar_t* name : {L"EXT_EXPOSURE", L"EXT_FOCUSMODE", L"EXT_WB", L"EXT_PHOTOMODE"}) {
-            snapshot.push_back(LittleEndian(static_cast<int64_t>(Stored(name).value_or(-1)), 8));
-        }
+        std::ranges::move(StoredValues(), std::back_inserter(snapshot));
         return snapshot;
+    }
+
+    // A value beyond the range is clamped, refused or left to the driver; none may bring down a frame.
+    void ExpectOutOfRangeHarmless(const Offer& offer) {
+        const auto [minimum, maximum, defaultValue, step] = offer.range;
+        const bool isClamped = offer.control == kPan || offer.control == kTilt || offer.control == kZoom;
+        for (const LONG value : {LONG{minimum - 1}, LONG{maximum + 1}, LONG_MIN, LONG_MAX}) {
+            const HRESULT hr = Set(offer.control, value);
+            if (isClamped) {
+                EXPECT_EQ(hr, S_OK) << value;
+                EXPECT_EQ(Get(offer.control), std::clamp(value, minimum, maximum)) << value;
+            }
+            EXPECT_TRUE(Send(SceneFrame())) << value;
+        }
     }
 
     void ExpectRange(const Offer& offer) {
@@ -225,7 +288,9 @@ protected:
     // An application sends back what it has read.
     void ExpectExtendedRoundTrip(const Offer& offer) {
         Words first(offer.length / sizeof(uint32_t));
-        ASSERT_EQ(AskWords(controls(), offer.control, kGet, first).hr, S_OK);
+        const Reply read = AskWords(controls(), offer.control, kGet, first);
+        ASSERT_EQ(read.hr, S_OK);
+        EXPECT_EQ(read.bytesReturned, offer.length);
         EXPECT_EQ(first[0], 1u) << "the version";
         Words second = first;
         EXPECT_EQ(AskWords(controls(), offer.control, kBasicSupport, second).hr, E_NOTIMPL);
@@ -255,29 +320,27 @@ protected:
 
 // Catches a property that a class gains or loses, a wrong range, and a request that is altered on its way.
 TEST_P(ColourCameraTest, AnswersWhatItOffersAndLeavesTheRestToTheDriver) {
-    constexpr HRESULT kFromDriver = static_cast<HRESULT>(0x80041234);
-    for (const Control control : AllControls()) {
-        SCOPED_TRACE(Name(control));
-        camera().ClearRecord();
-        camera().Fail(Asks(control, kBasicSupport), kFromDriver, {.count = 1});
-        ByteString data(72, 0x5A);
-        const HRESULT hr = host::Ask(controls(), control, kBasicSupport, data.data(), data.size()).hr;
-        camera().Mend();
-
-        const auto offer = std::ranges::find(GetParam().offers, control, &Offer::control);
-        EXPECT_EQ(hr != kFromDriver, offer != GetParam().offers.end());
-        if (hr == kFromDriver) {
-            EXPECT_EQ(camera().Requests(Asks(control, kBasicSupport)).at(0).data, ByteString(72, 0x5A));
-        } else if (offer != GetParam().offers.end() && !offer->IsExtended()) {
-            ExpectRange(*offer);
+    ExpectOnlyOffersAnswered([this](const Offer& offer) {
+        if (!offer.IsExtended()) {
+            ExpectRange(offer);
         }
-    }
+    });
 }
 
 TEST_P(ColourCameraTest, GivesBackWhatWasSet) {
     for (const Offer& offer : GetParam().offers) {
         SCOPED_TRACE(Name(offer.control));
         offer.IsExtended() ? ExpectExtendedRoundTrip(offer) : ExpectLegacyRoundTrip(offer);
+    }
+}
+
+// Catches a value beyond the range that crops outside the frame, or that a processor or the camera trips over.
+TEST_P(ColourCameraTest, SurvivesValuesOutOfRange) {
+    for (const Offer& offer : GetParam().offers) {
+        if (!offer.IsExtended() && offer.range.maximum > offer.range.minimum) {
+            SCOPED_TRACE(Name(offer.control));
+            ExpectOutOfRangeHarmless(offer);
+        }
     }
 }
 
@@ -328,18 +391,84 @@ TEST_P(AnyCameraTest, SurvivesAnyRequest) {
     }
 }
 
+// The controls that the IR controller answers itself, when the driver does not know face authentication.
+class IrCameraTest : public AnyCameraTest {
+protected:
+    static constexpr ULONG kFlags = 4;
+    static constexpr ULONG kValue = 8;
+
+    Words Read(Control control) {
+        Words words(10);
+        EXPECT_THAT(AskWords(controls(), control, kGet, words), testing::FieldsAre(S_OK, 40u));
+        EXPECT_EQ(words[0], 1u) << "the version";
+        return words;
+    }
+};
+
+TEST_P(IrCameraTest, AnswersWhatItOffersAndLeavesTheRestToTheDriver) {
+    ExpectOnlyOffersAnswered([this](const Offer& offer) {
+        Words access(1);
+        EXPECT_EQ(AskWords(controls(), offer.control, kBasicSupport, access).hr, S_OK);
+        EXPECT_EQ(access[0], offer.control == kTorchMode ? kGet | kSet : 0u);
+    });
+}
+
+TEST_P(IrCameraTest, GivesBackWhatWasSet) {
+    for (const Offer& offer : GetParam().offers) {
+        SCOPED_TRACE(Name(offer.control));
+        for (const uint32_t flags : {2u, 1u}) {
+            Words words = Read(offer.control);
+            words[kFlags] = flags;
+            words[kValue] = 0x30 + flags;
+            EXPECT_EQ(AskWords(controls(), offer.control, kSet, words).hr, S_OK);
+            const Words answer = Read(offer.control);
+            EXPECT_EQ(answer[kFlags], flags);
+            EXPECT_EQ(answer[kValue], offer.control == kTorchMode ? 0x30 + flags : 0u);
+        }
+    }
+}
+
+// Catches a handler that looks at its data before it has looked at the pointer and the length, or keeps a refusal.
+TEST_P(IrCameraTest, RefusesShortDataWithTheNeededSize) {
+    const auto before = StoredValues();
+    camera().ClearRecord();
+    for (const Offer& offer : GetParam().offers) {
+        for (const ULONG operation : {kGet, kSet}) {
+            SCOPED_TRACE(Name(offer.control) + (operation == kGet ? " GET" : " SET"));
+            for (ULONG length = 0; length < offer.length; ++length) {
+                const Reply reply = memory.Ask(controls(), offer.control, operation, length, {1, 0, 40, 0, 2, 0, 0});
+                EXPECT_EQ(reply.hr, kMoreData) << length;
+                EXPECT_EQ(reply.bytesReturned, offer.length) << length;
+            }
+            EXPECT_EQ(host::Ask(controls(), offer.control, operation, nullptr, 200).hr, E_INVALIDARG);
+        }
+    }
+    EXPECT_EQ(TakeWrites(camera()), Writes{});
+    EXPECT_EQ(StoredValues(), before);
+    EXPECT_EQ(Read(kFaceAuth)[kFlags], 1u);
+}
+
+CameraModel EyeTracker() {
+    CameraModel model = NamedCamera("ir");
+    model.state = Plain().state;
+    return model;
+}
+
+std::vector<Case> IrCameras() {
+    return {{"ir", NamedCamera("ir"), {{kFaceAuth, 40}}},
+            {"ir_with_led", EyeTracker(), {{kFaceAuth, 40}, {kTorchMode, 40}}}};
+}
+
 std::vector<Case> AllCameras() {
-    CameraModel eyeTracker = NamedCamera("ir");
-    eyeTracker.state = Plain().state;
     std::vector<Case> cases = ColourCameras();
-    cases.push_back({"ir", NamedCamera("ir"), {}});
-    cases.push_back({"ir_with_led", eyeTracker, {}});
+    std::ranges::copy(IrCameras(), std::back_inserter(cases));
     cases.push_back({"manual_exposure", Plain().ListedIn("manual_exposure_classic"), {}});
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, ColourCameraTest, testing::ValuesIn(ColourCameras()),
                          testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Controls, IrCameraTest, testing::ValuesIn(IrCameras()), testing::PrintToStringParamName());
 INSTANTIATE_TEST_SUITE_P(Controls, AnyCameraTest, testing::ValuesIn(AllCameras()), testing::PrintToStringParamName());
 
 }  // namespace

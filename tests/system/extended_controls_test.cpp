@@ -252,15 +252,23 @@ TEST_F(ExtendedControlsTest, AnEventOfNoKindIsAnsweredButNotKept) {
     EXPECT_EQ(WaitForSingleObject(client.get(), 0), DWORD{WAIT_TIMEOUT});
 }
 
+// Under the hardware key and under the software key.
 TEST_F(ExtendedControlsTest, ANewTransformRemembersTheModes) {
-    SetExtended(kExposureMode, {.flags = kLock});
-    SetExtended(kFocusMode, {.flags = kManual, .value = 100});
-    SetExtended(kWhiteBalanceMode, {.flags = kManual, .mode = 1, .value = 4500});
-    Open();
-    EXPECT_EQ(GetExtended(kExposureMode).flags, kLock);
-    EXPECT_EQ(GetExtended(kFocusMode).flags, kManual);
-    EXPECT_EQ(GetExtended(kWhiteBalanceMode).flags, kManual);
-    EXPECT_EQ(GetExtended(kWhiteBalanceMode).value, 4500u);
+    for (const bool hasHardwareKey : {true, false}) {
+        SCOPED_TRACE(hasHardwareKey ? "hardware key" : "software key");
+        CameraModel model = NamedCamera("plain");
+        model.hasHardwareKey = hasHardwareKey;
+        Open(model);
+        SetExtended(kExposureMode, {.flags = kLock});
+        SetExtended(kFocusMode, {.flags = kManual, .value = 100});
+        SetExtended(kWhiteBalanceMode, {.flags = kManual, .mode = 1, .value = 4500});
+        Open();
+        Start();
+        EXPECT_EQ(GetExtended(kExposureMode).flags, kLock);
+        EXPECT_EQ(GetExtended(kFocusMode).flags, kManual);
+        EXPECT_EQ(GetExtended(kWhiteBalanceMode).flags, kManual);
+        EXPECT_EQ(GetExtended(kWhiteBalanceMode).value, 4500u);
+    }
 }
 
 constexpr Fractions kCentre{0x20000000, 0x10000000, 0x60000000, 0x40000000};

@@ -22,24 +22,35 @@ protected:
             Send(SceneFrame(number));
         }
     }
+
+    // The system and the C++ runtime open a handle or start a thread of their own now and then, so a leak is what
+    // no round of the life is free of.
+    void ExpectNothingLeftBy(const std::function<void()>& life) {
+        std::vector<std::wstring> leaked;
+        int64_t threadsLeft = 0;
+        int round = 0;
+        do {
+            const auto before = OpenHandles();
+            const int64_t threadsBefore = Footprint::Now().threads;
+            life();
+            leaked = HandlesOpenedSince(before);
+            threadsLeft = Footprint::Now().threads - threadsBefore;
+        } while ((!leaked.empty() || threadsLeft > 0) && ++round < 8);
+        EXPECT_THAT(leaked, IsEmpty());
+        EXPECT_LE(threadsLeft, 0) << "threads that run on without a handle";
+    }
 };
 
 class EveryCameraTest : public LifetimeTest, public WithParamInterface<std::string> {};
 
 // Catches pins that hold each other, threads that outlive the transform, and queued samples that are forgotten.
-// The system and the C++ runtime open a handle of their own now and then, so a leak is what no round is free of.
 TEST_P(EveryCameraTest, LeavesNothingAfterAShutdownInMidStream) {
     Plug(GetParam());
-    std::vector<std::wstring> leaked;
-    int round = 0;
-    do {
-        const auto before = OpenHandles();
+    ExpectNothingLeftBy([this] {
         Open();
         StreamAndAbandon();
         Close();
-        leaked = HandlesOpenedSince(before);
-    } while (!leaked.empty() && ++round < 8);
-    EXPECT_THAT(leaked, IsEmpty());
+    });
 
     trace.Clear();
     camera().ClearRecord();
@@ -91,9 +102,14 @@ TEST_F(LifetimeTest, ShutdownWakesAWaitingStateChange) {
 
 // Catches a transform that relies on Shutdown to stop its threads and break its links.
 TEST_F(LifetimeTest, TheLastReleaseCleansUpWithoutShutdown) {
-    Open("privacy");
-    const auto forgotten = machine.CreateTransform();
-    EXPECT_EQ(forgotten->InitializeTransform(&server().DeviceAttributes()), S_OK);
+    for (const char* name : {"privacy", "blur", "ir"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        ExpectNothingLeftBy([this] {
+            const auto forgotten = machine.CreateTransform();
+            EXPECT_EQ(forgotten->InitializeTransform(&server().DeviceAttributes()), S_OK);
+        });
+    }
 }
 
 // Catches a reference that the attribute dump eats, and a pin that outlives its transform unsafely.

@@ -1,4 +1,7 @@
 // Whatever a caller gets wrong, it gets an error code: a crash would take the camera from every application.
+#include <array>
+#include <cstring>
+
 #include "support/system_test.h"
 
 namespace cvdmft::test {
@@ -85,6 +88,47 @@ TEST_F(MisuseTest, NullArgumentsAreRefused) {
          CALL(controls().KsMethod(nullptr, 0, nullptr, 0, &number)),
          CALL(controls().KsEvent(nullptr, 0, nullptr, 0, &number))},
         ExpectFailure);
+    ExpectStillStreaming();
+}
+
+// Catches a header that is read before its length is checked: each ends where readable memory ends.
+TEST_F(MisuseTest, ShortHeadersAreRefusedAndNoHeaderIsReadBeyondItsEnd) {
+    Open("plain");
+    Start();
+    constexpr size_t kPage = 4096;
+    auto* page = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * kPage, MEM_RESERVE, PAGE_NOACCESS));
+    ASSERT_TRUE(VirtualAlloc(page, kPage, MEM_COMMIT, PAGE_READWRITE));
+    KSPROPERTY whole{};
+    whole.Set = KSPROPERTYSETID_ExtendedCameraControl;
+    whole.Id = KSPROPERTY_CAMERACONTROL_EXTENDED_EXPOSUREMODE;
+    whole.Flags = KSPROPERTY_TYPE_GET;
+    for (ULONG length = 0; length < sizeof(KSPROPERTY); ++length) {
+        SCOPED_TRACE(length);
+        uint8_t* header = page + kPage - length;
+        std::memcpy(header, &whole, length);
+        std::array<uint8_t, 64> data{};
+        ULONG returned = 0;
+        EXPECT_EQ(
+            controls().KsProperty(reinterpret_cast<KSPROPERTY*>(header), length, data.data(), data.size(), &returned),
+            E_INVALIDARG);
+        KSEVENTDATA event{};
+        ExpectFailure(controls().KsEvent(reinterpret_cast<KSEVENT*>(header), length, &event, sizeof(event), &returned));
+    }
+    // A whole header is read no further, whatever it asks for.
+    KSPROPERTY* const last = reinterpret_cast<KSPROPERTY*>(page + kPage - sizeof(KSPROPERTY));
+    for (const GUID& set : {KSPROPERTYSETID_ExtendedCameraControl, PROPSETID_VIDCAP_CAMERACONTROL,
+                            PROPSETID_VIDCAP_VIDEOPROCAMP, PROPSETID_VIDCAP_VIDEOCONTROL}) {
+        for (ULONG id = 0; id <= 36; ++id) {
+            for (const ULONG flags : {KSPROPERTY_TYPE_GET, KSPROPERTY_TYPE_SET, KSPROPERTY_TYPE_BASICSUPPORT}) {
+                *last = {{{set, id, flags}}};
+                std::array<uint8_t, 256> data{};
+                ULONG returned = 0;
+                controls().KsProperty(last, sizeof(KSPROPERTY), data.data(), data.size(), &returned);
+            }
+        }
+    }
+    VirtualFree(page, 0, MEM_RELEASE);
+    EXPECT_THAT(camera().Requests(Calls("KsEvent")), IsEmpty());
     ExpectStillStreaming();
 }
 
