@@ -97,10 +97,13 @@ TEST_P(EveryDecoderTest, DeliversThePictureInEveryType) {
     for (const VideoType& type : server().OutputTypes()) {
         SCOPED_TRACE(ToText(type));
         Start(type);
-        const Frame input = Numbered(7);
+        Frame input = Numbered(7);
+        input.duration = 333'333;
         const Frame expected = Convert(input, FormatCode::YUY2);
         const Frame output = Through(input);
         EXPECT_EQ(output.time, 7);
+        EXPECT_EQ(output.duration, input.duration);
+        EXPECT_TRUE(output.hasMetadata);
         EXPECT_LT(LumaDifference(output, expected), type.format == FormatCode::YUY2 ? 1e-9 : 1.5);
 
         Frame mirrored = expected;
