@@ -65,6 +65,13 @@ ComPtr<IMFMediaBuffer> MakeBuffer(ConstBytes bytes, size_t room = 0) {
     return buffer;
 }
 
+ComPtr<IMFAttributes> MakeCaptureMetadata(ConstBytes rawStream) {
+    ComPtr<IMFAttributes> metadata;
+    Check(MFCreateAttributes(metadata.Put(), 1), "MFCreateAttributes");
+    metadata->SetUnknown(MF_CAPTURE_METADATA_FRAME_RAWSTREAM, MakeBuffer(rawStream).Get());
+    return metadata;
+}
+
 ComPtr<IMFAttributes> MakeCaptureMetadata(uint32_t illumination) {
     constexpr ULONG kUsbVideoHeader = 2;
     const struct {
@@ -72,12 +79,7 @@ ComPtr<IMFAttributes> MakeCaptureMetadata(uint32_t illumination) {
         std::array<uint8_t, 32> payload;
         KSCAMERA_METADATA_FRAMEILLUMINATION illumination;
     } items{{kUsbVideoHeader, 40}, {}, {{MetadataId_FrameIllumination, 16}, illumination, 0}};
-
-    ComPtr<IMFAttributes> metadata;
-    Check(MFCreateAttributes(metadata.Put(), 1), "MFCreateAttributes");
-    metadata->SetUnknown(MF_CAPTURE_METADATA_FRAME_RAWSTREAM,
-                         MakeBuffer({reinterpret_cast<const uint8_t*>(&items), sizeof(items)}).Get());
-    return metadata;
+    return MakeCaptureMetadata({reinterpret_cast<const uint8_t*>(&items), sizeof(items)});
 }
 
 // As a client does, leaves out the gaps of a buffer that tells its pitch.
@@ -157,7 +159,12 @@ ComPtr<IMFSample> MakeSample(const Frame& frame) {
     if (frame.time) {
         sample->SetSampleTime(*frame.time);
     }
-    if (frame.illumination) {
+    if (frame.duration) {
+        sample->SetSampleDuration(*frame.duration);
+    }
+    if (frame.rawMetadata) {
+        sample->SetUnknown(MFSampleExtension_CaptureMetadata, MakeCaptureMetadata(*frame.rawMetadata).Get());
+    } else if (frame.illumination) {
         sample->SetUnknown(MFSampleExtension_CaptureMetadata, MakeCaptureMetadata(*frame.illumination).Get());
     }
     return sample;
@@ -172,12 +179,16 @@ Frame ReadSample(IMFSample& sample, const VideoType& type) {
     if (LONGLONG time = 0; SUCCEEDED(sample.GetSampleTime(&time))) {
         frame.time = time;
     }
+    if (LONGLONG duration = 0; SUCCEEDED(sample.GetSampleDuration(&duration))) {
+        frame.duration = duration;
+    }
     UINT32 discontinuity = 0;
     sample.GetUINT32(MFSampleExtension_Discontinuity, &discontinuity);
     frame.discontinuity = discontinuity != 0;
 
     ComPtr<IMFAttributes> metadata;
     sample.GetUnknown(MFSampleExtension_CaptureMetadata, IID_PPV_ARGS(metadata.Put()));
+    frame.hasMetadata = metadata != nullptr;
     if (UINT64 lit = 0; metadata && SUCCEEDED(metadata->GetUINT64(MF_CAPTURE_METADATA_FRAME_ILLUMINATION, &lit))) {
         frame.lit = lit;
     }

@@ -47,10 +47,15 @@ struct Frame {
     std::vector<FaceBox> faces{};
     // The flags of the illumination item in the raw metadata. Empty: the sample has no capture metadata.
     std::optional<uint32_t> illumination = 0;
+    // If set, the raw metadata as it stands, in place of the items that carry `illumination`.
+    std::optional<ByteString> rawMetadata{};
     std::optional<LONGLONG> time{};
+    std::optional<LONGLONG> duration{};
 
-    // Of a delivered frame only: its discontinuity mark and MF_CAPTURE_METADATA_FRAME_ILLUMINATION.
+    // Of a delivered frame only: its discontinuity mark, whether it has capture metadata, and
+    // MF_CAPTURE_METADATA_FRAME_ILLUMINATION.
     bool discontinuity = false;
+    bool hasMetadata = false;
     std::optional<uint64_t> lit{};
 };
 

@@ -92,15 +92,21 @@ protected:
     bool IsSynchronous() const { return GetParam().options.hardware == DecoderKind::Synchronous; }
 };
 
-// Catches rows that are read or written at the wrong pitch, untouched, converted and processed.
+// Catches rows that are read or written at the wrong pitch, untouched, converted and processed, and a type whose
+// first frame is not marked.
 TEST_P(EveryDecoderTest, DeliversThePictureInEveryType) {
     for (const VideoType& type : server().OutputTypes()) {
         SCOPED_TRACE(ToText(type));
         Start(type);
-        const Frame input = Numbered(7);
+        Frame input = Numbered(7);
+        input.duration = 333'333;
         const Frame expected = Convert(input, FormatCode::YUY2);
-        const Frame output = Through(input);
+        const std::optional<Frame> early = Send(input);
+        const Frame output = Process(input);
+        EXPECT_TRUE(early ? early->discontinuity && !output.discontinuity : output.discontinuity);
         EXPECT_EQ(output.time, 7);
+        EXPECT_EQ(output.duration, input.duration);
+        EXPECT_TRUE(output.hasMetadata);
         EXPECT_LT(LumaDifference(output, expected), type.format == FormatCode::YUY2 ? 1e-9 : 1.5);
 
         Frame mirrored = expected;
@@ -109,7 +115,9 @@ TEST_P(EveryDecoderTest, DeliversThePictureInEveryType) {
             mirrored.bytes[at] = expected.bytes[at - at % rowLength + rowLength - 2 - at % rowLength];
         }
         ASSERT_EQ(Set(kVideoMode, KS_VideoControlFlag_FlipHorizontal), S_OK);
-        EXPECT_LT(LumaDifference(Through(input), mirrored), 1.5);
+        const Frame turned = Through(input);
+        EXPECT_LT(LumaDifference(turned, mirrored), 1.5);
+        EXPECT_FALSE(turned.discontinuity);
         ASSERT_EQ(Set(kVideoMode, 0), S_OK);
     }
     EXPECT_TRUE(trace.Has("<MJPG> InsertSample"));

@@ -3,6 +3,7 @@
 
 #include "device/roi_record.h"
 #include "host/face_stand_ins.h"
+#include "support/footprint.h"
 #include "support/system_test.h"
 
 namespace cvdmft {
@@ -251,16 +252,27 @@ TEST_F(FaceTest, StoppingGivesUpASearchThatNeverEnds) {
 }
 
 // Catches a thread that has left for a photo while no frame came, and is then never started again.
-TEST_F(FaceTest, TheThreadComesBackAfterPhotos) {
+// Catches the handle of a thread that ended for photos and is forgotten unclosed. The system opens a handle of its
+// own now and then, so a leak is what no round is free of.
+TEST_F(FaceTest, TheThreadComesBackAfterPhotosAndLeavesNoHandle) {
     Begin(ExposureCamera());
     Search({kFace});
-    AskForPhotoMode(true);
-    ASSERT_TRUE(trace.WaitFor("[<-COutPin::ThreadFaceDetectProc]"));
-    AskForPhotoMode(false);
-    EXPECT_TRUE(Eventually([&] {
-        Process(frame);
-        return FaceSearches() > 1;
-    }));
+    std::vector<std::wstring> leaked;
+    int round = 0;
+    do {
+        const auto before = OpenHandles();
+        trace.Clear();
+        AskForPhotoMode(true);
+        ASSERT_TRUE(trace.WaitFor("[<-COutPin::ThreadFaceDetectProc]"));
+        AskForPhotoMode(false);
+        const int searches = FaceSearches();
+        ASSERT_TRUE(Eventually([&] {
+            Process(frame);
+            return FaceSearches() > searches;
+        }));
+        leaked = HandlesOpenedSince(before);
+    } while (!leaked.empty() && ++round < 8);
+    EXPECT_THAT(leaked, IsEmpty());
 }
 
 }  // namespace

@@ -64,29 +64,36 @@ protected:
         });
     }
 
-    void ExpectStreams(const VideoType& type) {
-        SCOPED_TRACE(camera().Model().name + ' ' + ToText(type));
-        Start(type);
+    void ExpectStreams(const VideoType& type, DWORD stream) {
+        SCOPED_TRACE(camera().Model().name + ' ' + ToText(type) + " on stream " + std::to_string(stream));
+        Start(type, stream);
         for (int number = 0; number < 3; ++number) {
-            Frame frame = SceneFrame(number * 20);
+            Frame frame = SceneFrame(number * 20, stream);
             frame.time = 1000 + number;
-            const Frame output = Process(frame);
+            frame.duration = 333'333 + number;
+            const Frame output = Process(frame, stream);
             EXPECT_LT(LumaDifference(output, MiddleRows(frame, type.size.height)), kSamePicture);
             EXPECT_TRUE(FrameLength(type) == 0 || output.bytes.size() == FrameLength(type));
             EXPECT_EQ(output.time, frame.time);
+            EXPECT_EQ(output.duration, frame.duration);
+            EXPECT_TRUE(output.hasMetadata);
             EXPECT_EQ(output.discontinuity, number == 0);
         }
-        Stop();
+        Stop(stream);
     }
 };
 
-// One transform goes through all its types, so whatever a type leaves behind meets the next.
+// One transform goes through all its types, so whatever a type leaves behind meets the next. Each frame keeps its
+// time, duration and metadata, and the first of each type is marked.
 TEST_F(FrameRoadTest, EveryOfferedTypeShowsThePicture) {
     const std::vector both{Yuy2(), Mjpg(), Yuy2(320, 240), Mjpg(320, 240)};
     const CameraModel models[] = {
         NamedCamera("plain").WithTypes({Mjpg(), Yuy2(), Nv12(), L8(320, 240)}),
         NamedCamera("yuv").WithTypes(both),
-        NamedCamera("ptz").WithTypes(both).ListedIn("mjpeg_rgb24"),
+        NamedCamera("ptz")
+            .WithTypes(both)
+            .ListedIn("mjpeg_rgb24")
+            .WithStream(PINNAME_IMAGE, {Yuy2(1280, 720), Mjpg(1280, 720)}),
         NamedCamera("plain").WithTypes({L8(320, 240)}).ListedIn("l8_output"),
         FullCamera(both, SUB_KeResMap),
         FullCamera(both, SUB_Resize),
@@ -94,8 +101,10 @@ TEST_F(FrameRoadTest, EveryOfferedTypeShowsThePicture) {
     };
     for (const CameraModel& model : models) {
         Open(model);
-        for (const VideoType& type : server().OutputTypes()) {
-            ExpectStreams(type);
+        for (const DWORD stream : server().OutputStreams()) {
+            for (const VideoType& type : server().OutputTypes(stream)) {
+                ExpectStreams(type, stream);
+            }
         }
     }
 }
@@ -247,6 +256,32 @@ TEST_F(FrameRoadTest, StreamsWithoutAUsableFrameRate) {
         Start(Yuy2(640, 480, rate));
         EXPECT_TRUE(Send(SceneFrame()) && Send(SceneFrame())) << rate;
         Stop();
+    }
+}
+
+// Catches a walk over the raw metadata that trusts its sizes, on every road that reads the IR flag.
+TEST_F(FrameRoadTest, StreamsThroughHostileMetadata) {
+    const std::vector<uint32_t> rawStreams[] = {
+        {},        {6},        {6, 0, 2, 9},           {1, 0, 6, 16, 2, 9},   {1, 4, 6, 16, 2, 9},
+        {6, 8, 2}, {6, 16, 2}, {1, 0xFFFFFFF8, 6, 16}, {6, 0xFFFFFFFF, 2, 9},
+    };
+    for (const std::string name : {"plain", "ir", "blur", "blur-mjpeg"}) {
+        SCOPED_TRACE(name);
+        Open(name);
+        Start(server().OutputTypes().at(0));
+        // The blur changes the room, so there only delivery is asked for.
+        const bool blurred = name.starts_with("blur");
+        Set(kBlur, 1);
+        for (const auto& words : rawStreams) {
+            Frame frame = SceneFrame(10);
+            frame.rawMetadata.emplace(reinterpret_cast<const uint8_t*>(words.data()),
+                                      reinterpret_cast<const uint8_t*>(words.data() + words.size()));
+            const Frame output = Process(frame);
+            EXPECT_TRUE(blurred || LumaDifference(output, frame) < kSamePicture) << words.size() << " words";
+        }
+        const Frame good = SceneFrame(30);
+        const Frame output = Process(good);
+        EXPECT_TRUE(blurred || LumaDifference(output, good) < kSamePicture);
     }
 }
 

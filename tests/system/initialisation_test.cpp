@@ -152,11 +152,15 @@ TEST_F(InitialisationTest, AShutterStoredAsClosedIsReset) {
 TEST_F(InitialisationTest, ARunningStreamTakesAnotherType) {
     Open("plain");
     Start(Yuy2());
+    Process(SceneFrame());
     EXPECT_EQ(
         transform().SetOutputStreamState(0, server().FindOutputType(Mjpg(320, 240)).Get(), DeviceStreamState_Run, 0),
         S_OK);
     EXPECT_EQ(server().InputType(), Mjpg(320, 240));
-    EXPECT_EQ(Process(SceneFrame()).type, Mjpg(320, 240));
+    const Frame first = Process(SceneFrame());
+    EXPECT_EQ(first.type, Mjpg(320, 240));
+    EXPECT_TRUE(first.discontinuity);
+    EXPECT_FALSE(Process(SceneFrame()).discontinuity);
 }
 
 // Catches a live frame that slips through between the camera starting and privacy being restored.
