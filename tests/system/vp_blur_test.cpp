@@ -125,7 +125,7 @@ TEST_F(BlurPictureTest, TheModeChoosesTheEffectAndOutlastsTheTransform) {
     EXPECT_LT(LumaDifference(FilmUntilSettled(), pictures.back()), 1.0);
 }
 
-// Catches a file, a section or a key that the DLL does not hand to the engine: an effect, two views and a key.
+// Catches a file, a section or a key that the DLL does not hand to the engine: effects, two views and a key.
 TEST_F(BlurPictureTest, TheTuningFileReachesTheEngine) {
     REPLACE_IMPORT(machine.Dll(), GetPrivateProfileIntW, ReadTuning);
     const auto film = [&](std::map<std::wstring, int> keys) {
@@ -151,7 +151,18 @@ TEST_F(BlurPictureTest, TheTuningFileReachesTheEngine) {
     EXPECT_EQ(ColourIn(infrared).person + ColourIn(infrared).room, 0);
 
     EXPECT_GT(LumaDifference(film({{L"DMFT:DEPTH_MODE", 1}, {L"ALGORITHM:OTSU_OFFSET", 100}}), mask), 2.0);
+
+    // Catches modes of the property that are swapped, or that mean some other effect. A stored mode overrides the
+    // file's effects, and 0 is none.
+    StoreDword(L"BlurControlMode", 0);
+    const Frame effects[] = {film({}), film({{L"DMFT:BLUR_MODE", 0}, {L"DMFT:COMIC_MODE", 1}}),
+                             film({{L"DMFT:BLUR_MODE", 0}, {L"DMFT:SKETCH_MODE", 1}})};
     g_tuning.clear();
+    StartBlurring("blur", Yuy2());
+    for (const LONG mode : {2, 3, 1}) {
+        ASSERT_EQ(Set(kBlurMode, mode), S_OK);
+        EXPECT_LT(LumaDifference(FilmUntilSettled(), effects[mode - 1]), 1.0) << mode;
+    }
 }
 
 TEST_F(BlurPictureTest, IrFramesAreStillRemovedForAWhileAfterBlurIsSwitchedOff) {
