@@ -10,6 +10,7 @@
 #include "host/cli/footage.h"
 #include "host/cli/named_controls.h"
 #include "host/frame_server.h"
+#include "host/machine.h"
 
 #include <psapi.h>
 
@@ -124,6 +125,10 @@ std::optional<Tally> Run(const Options& options) {
     Machine machine;
     if (options.trace) {
         PrintTrace(machine.trace);
+    }
+    for (const auto& [name, value] : options.stored) {
+        const std::wstring wideName(name.begin(), name.end());
+        WriterRegistryDWORD(machine.SettingsKey(model), wideName.c_str(), static_cast<uint32_t>(value));
     }
     Camera camera(model);
     FrameServer server(machine, camera);

@@ -43,10 +43,10 @@ FaceBox ParseFace(const std::string& text) {
     return {x, y, x + width, y + height};
 }
 
-Setting ParseSetting(const std::string& text) {
+Setting ParseSetting(const std::string& text, const std::string& form) {
     const size_t equals = text.find('=');
-    if (equals == text.npos) {
-        Refuse(text, "CONTROL=VALUE");
+    if (equals == text.npos || equals == 0) {
+        Refuse(text, form);
     }
     return {text.substr(0, equals), ParseNumber(text.substr(equals + 1), INT_MIN, "a whole number")};
 }
@@ -66,7 +66,10 @@ const Option kOptions[] = {
     {"--input", "FILE", [](Options& to, const std::string& text) { to.inputs.push_back(PathOf(text)); }},
     {"--ir-input", "FILE", [](Options& to, const std::string& text) { to.irInput = PathOf(text); }},
     {"--face", "X,Y,W,H", [](Options& to, const std::string& text) { to.face = ParseFace(text); }},
-    {"--set", "CONTROL=VALUE", [](Options& to, const std::string& text) { to.settings.push_back(ParseSetting(text)); }},
+    {"--set", "CONTROL=VALUE",
+     [](Options& to, const std::string& text) { to.settings.push_back(ParseSetting(text, "CONTROL=VALUE")); }},
+    {"--store", "NAME=VALUE",
+     [](Options& to, const std::string& text) { to.stored.push_back(ParseSetting(text, "NAME=VALUE")); }},
     {"--realtime", "", [](Options& to, const std::string&) { to.realtime = true; }},
     {"--trace", "", [](Options& to, const std::string&) { to.trace = true; }},
 };

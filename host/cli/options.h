@@ -28,6 +28,8 @@ struct Options {
     std::filesystem::path irInput;
     std::optional<FaceBox> face;
     std::vector<Setting> settings;
+    // DWORD values among the camera's stored settings, written before the DLL is started.
+    std::vector<Setting> stored;
     bool realtime = false;
     bool trace = false;
 };

@@ -55,6 +55,11 @@ capture --camera blur --type YUY2:320x240 --frames 4 --set blur=1 --output out.y
 grep -q '^in=4 out=4 dropped=0 ' log
 [[ $(stat -c %s out.yuy2) == $((4 * 320 * 240 * 2)) ]]
 
+# A stored setting is there when the DLL starts: here the outline of the scene's face.
+capture --camera plain --type YUY2:320x240 --frames 30 --output plain.yuy2
+capture --camera plain --type YUY2:320x240 --frames 30 --store EnableFaceAE=1 --store ShowFaceROI=1 --output roi.yuy2
+if cmp -s plain.yuy2 roi.yuy2; then false; fi
+
 capture "${plain[@]}" --frames 1 --trace --output /dev/null
 grep -qx '<DMFT> GENERAL_SUBSCRIBER device plug in.' log
 tail -n 1 log | grep -q '^in=1 out=1 '
@@ -73,6 +78,7 @@ refuses '--realtime' --fast
 refuses 'YUY2 MJPG' --type RGB32:64x48
 refuses 'MJPG:64x48' --source MJPG:64x48
 refuses 'mirror=0..1' --set zoom=200
+refuses 'NAME=VALUE' --store ShowFaceROI
 refuses 'zoom=100..400' --camera ptz --set zoom=900
 refuses 'missing.yuy2' --input missing.yuy2
 refuses 'whole frame' --type YUY2:640x480 --input in.yuy2

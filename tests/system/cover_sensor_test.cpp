@@ -57,11 +57,16 @@ class CoverFormTest : public CoverTest, public testing::WithParamInterface<Form>
 INSTANTIATE_TEST_SUITE_P(, CoverFormTest, testing::Values(Form::Ecp, Form::Control),
                          [](const auto& info) { return info.param == Form::Ecp ? "Ecp" : "Control"; });
 
+// Catches a shutter that blanks the picture, or shows anything but the privacy picture.
 TEST_P(CoverFormTest, ShutterSwitchesThePictureAndTheStoredState) {
     Begin(GetParam());
+    ASSERT_EQ(Set(kPrivacy, 1), S_OK);
+    const ByteString privacyPicture = Process(SceneFrame()).bytes;
+    ASSERT_EQ(Set(kPrivacy, 0), S_OK);
     for (const bool closed : {true, false}) {
         MoveShutter(closed);
         EXPECT_EQ(IsLive(), !closed);
+        EXPECT_EQ(Process(SceneFrame()).bytes == privacyPicture, closed);
         EXPECT_EQ(Get(kPrivacy), closed && GetParam() == Form::Control);
         EXPECT_EQ(Stored(L"PrivacyState"), closed);
         EXPECT_EQ(Stored(L"LastShutterOnMode"), closed);

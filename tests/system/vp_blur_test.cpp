@@ -1,7 +1,18 @@
+#include <map>
+
+#include "host/patch.h"
 #include "support/system_test.h"
 
 namespace cvdmft::test {
 namespace {
+
+// Stands in for the tuning file that a developer may leave on drive C, which all tests share: "SECTION:KEY".
+std::map<std::wstring, int> g_tuning;
+
+UINT WINAPI ReadTuning(const wchar_t* section, const wchar_t* key, int fallback, const wchar_t* file) {
+    const auto found = g_tuning.find(std::wstring(section) + L':' + key);
+    return std::wstring_view(file) == L"C:\\DMFT_config.ini" && found != g_tuning.end() ? found->second : fallback;
+}
 
 class BlurPictureTest : public SystemTest {
 protected:
@@ -40,10 +51,30 @@ protected:
 
     // The mean change of luma well inside the person and well away from them.
     Change ChangeIn(const Frame& output) {
-        const auto [width, height] = output.type.size;
-        const PlaneBuffer<uint8_t> truth = Scene(width, height, sceneOptions).Mask(0);
         const ByteString before = Convert(SceneFrame(), FormatCode::L8).bytes;
         const ByteString after = Convert(output, FormatCode::L8).bytes;
+        const int width = output.type.size.width;
+        return MeanIn(output.type,
+                      [&](int x, int y) { return std::abs(after[y * width + x] - before[y * width + x]); });
+    }
+
+    // Of a YUY2 frame.
+    Change LumaIn(const Frame& frame) {
+        const int width = frame.type.size.width;
+        return MeanIn(frame.type, [&](int x, int y) { return frame.bytes[(y * width + x) * 2]; });
+    }
+
+    // How far the colour of a YUY2 frame is from grey.
+    Change ColourIn(const Frame& frame) {
+        const int width = frame.type.size.width;
+        return MeanIn(frame.type, [&](int x, int y) { return std::abs(frame.bytes[(y * width + x) * 2 + 1] - 128); });
+    }
+
+    // The mean of `measure(x, y)` well inside the person and well away from them.
+    template <typename Measure>
+    Change MeanIn(const VideoType& type, Measure measure) {
+        const auto [width, height] = type.size;
+        const PlaneBuffer<uint8_t> truth = Scene(width, height, sceneOptions).Mask(0);
         const int margin = width / 16;
         double sums[2] = {};
         int counts[2] = {};
@@ -52,7 +83,7 @@ protected:
                 const int around = truth.at(x, y) + truth.at(x - margin, y) + truth.at(x + margin, y) +
                                    truth.at(x, y - margin) + truth.at(x, y + margin);
                 if (around == 0 || around == 5 * 255) {
-                    sums[around == 0] += std::abs(after[y * width + x] - before[y * width + x]);
+                    sums[around == 0] += measure(x, y);
                     ++counts[around == 0];
                 }
             }
@@ -92,6 +123,46 @@ TEST_F(BlurPictureTest, TheModeChoosesTheEffectAndOutlastsTheTransform) {
     Open();
     Start();
     EXPECT_LT(LumaDifference(FilmUntilSettled(), pictures.back()), 1.0);
+}
+
+// Catches a file, a section or a key that the DLL does not hand to the engine: effects, two views and a key.
+TEST_F(BlurPictureTest, TheTuningFileReachesTheEngine) {
+    REPLACE_IMPORT(machine.Dll(), GetPrivateProfileIntW, ReadTuning);
+    const auto film = [&](std::map<std::wstring, int> keys) {
+        g_tuning = std::move(keys);
+        StartBlurring("blur", Yuy2());
+        return FilmUntilSettled();
+    };
+
+    const Frame grey = film({{L"DMFT:BLUR_MODE", 0}, {L"DMFT:GRAY_MODE", 1}});
+    ASSERT_GT(ColourIn(SceneFrame()).room, 5.0);
+    EXPECT_LT(ColourIn(grey).room, 0.5);
+    EXPECT_LT(ChangeIn(grey).person, 0.5);
+    EXPECT_GT(ColourIn(grey).person, ColourIn(SceneFrame()).person * 0.9) << "the person keeps their colour";
+
+    const Frame mask = film({{L"DMFT:DEPTH_MODE", 1}});
+    EXPECT_GT(LumaIn(mask).person, 250);
+    EXPECT_LT(LumaIn(mask).room, 5);
+    EXPECT_EQ(ColourIn(mask).person + ColourIn(mask).room, 0);
+
+    const Frame infrared = film({{L"ALGORITHM:IR_DEBUG", 1}});
+    EXPECT_GT(LumaIn(infrared).person, 100);
+    EXPECT_LT(LumaIn(infrared).room, 50);
+    EXPECT_EQ(ColourIn(infrared).person + ColourIn(infrared).room, 0);
+
+    EXPECT_GT(LumaDifference(film({{L"DMFT:DEPTH_MODE", 1}, {L"ALGORITHM:OTSU_OFFSET", 100}}), mask), 2.0);
+
+    // Catches modes of the property that are swapped, or that mean some other effect. A stored mode overrides the
+    // file's effects, and 0 is none.
+    StoreDword(L"BlurControlMode", 0);
+    const Frame effects[] = {film({}), film({{L"DMFT:BLUR_MODE", 0}, {L"DMFT:COMIC_MODE", 1}}),
+                             film({{L"DMFT:BLUR_MODE", 0}, {L"DMFT:SKETCH_MODE", 1}})};
+    g_tuning.clear();
+    StartBlurring("blur", Yuy2());
+    for (const LONG mode : {2, 3, 1}) {
+        ASSERT_EQ(Set(kBlurMode, mode), S_OK);
+        EXPECT_LT(LumaDifference(FilmUntilSettled(), effects[mode - 1]), 1.0) << mode;
+    }
 }
 
 TEST_F(BlurPictureTest, IrFramesAreStillRemovedForAWhileAfterBlurIsSwitchedOff) {

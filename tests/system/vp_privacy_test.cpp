@@ -38,7 +38,9 @@ protected:
 
         ASSERT_EQ(Set(kPrivacy, 1), S_OK);
         ExpectSymbol(Process(first));
+        trace.Clear();
         EXPECT_TRUE(AllBytesFor(first) == AllBytesFor(second)) << "the output depends on the live picture";
+        EXPECT_EQ(trace.Count("ResizeImage enter"), 0) << "the picture is made again for a frame of its type";
 
         ASSERT_EQ(Set(kPrivacy, 0), S_OK);
         EXPECT_TRUE(Process(first).bytes == live.bytes) << "the live picture does not return";
@@ -83,7 +85,8 @@ protected:
     }
 };
 
-// Catches live bytes behind the picture's end, a length kept from the frame, and a buffer too small for RGB24 or 4K.
+// Catches live bytes behind the picture's end, a length kept from the frame, a buffer too small for RGB24 or 4K, and
+// a picture that is made for every frame.
 TEST_F(PrivacyPictureTest, NoLiveByteGetsOutInAnyFormatOrSize) {
     Open(CameraWith(
         {Yuy2(), Mjpg(), Yuy2(800, 600), Mjpg(1920, 1080), Nv12(1280, 720), L8(320, 240), Yuy2(3840, 2160)}));
