@@ -20,9 +20,10 @@ constexpr uint8_t kIrOn = 0;
 constexpr uint8_t kIrOff = 1;
 constexpr size_t kUvTagModeByte = 5;
 constexpr uint32_t kTolerantUvTagMode = 2;
-// The UV tag: the chroma bytes of the first four pixels, and how far a tolerant camera lets them stray.
+// The UV tag: the chroma bytes of the first four pixels, which a lit frame has neutral, and how far a tolerant
+// camera lets them stray.
 constexpr size_t kUvTagBytes = 8;
-constexpr int kNeutralChroma = 128;
+constexpr int kLitTagChroma = 128;
 constexpr int kUvTagTolerance = 16;
 constexpr size_t kTagBits = 16;
 
@@ -196,10 +197,10 @@ uint16_t CCvdIRCam::GetIRLEDFlag_UVtag(std::span<const uint8_t> frame) const {
     }
     const int tolerance = m_uvTagMode == kTolerantUvTagMode ? kUvTagTolerance : 0;
     const auto [lowest, highest] = std::minmax({frame[1], frame[3], frame[5], frame[7]});
-    if (highest < kNeutralChroma - tolerance) {
+    if (highest < kLitTagChroma - tolerance) {
         return kLedOff;
     }
-    return lowest >= kNeutralChroma - tolerance && highest <= kNeutralChroma + tolerance ? kLedOn : 0;
+    return lowest >= kLitTagChroma - tolerance && highest <= kLitTagChroma + tolerance ? kLedOn : 0;
 }
 
 // The low bits of the first sixteen luma samples, highest bit first.
