@@ -22,6 +22,8 @@ struct LedDefaults {
 constexpr ULONG kPayloadSize = sizeof(ValuePayload);
 constexpr ULONG kDefaultsReplySize = 108;
 constexpr ULONG kGetAndSet = KSPROPERTY_TYPE_GET | KSPROPERTY_TYPE_SET;
+// Room for the caller's data in the driver probe; a longer payload is offered only as far as this.
+constexpr size_t kFaceAuthProbeBytes = 128;
 constexpr uint64_t kLedModeMask =
     KSCAMERA_EXTENDEDPROP_VIDEOTORCH_ON | KSCAMERA_EXTENDEDPROP_VIDEOTORCH_ON_ADJUSTABLEPOWER;
 
@@ -110,8 +112,8 @@ HRESULT IRController::RouteFaceAuthMode(const KsRequest& request) {
 
 // On a copy of the data, which the driver's answer would overwrite.
 bool IRController::DriverSupportsFaceAuthMode(const KsRequest& request) const {
-    OwnRequest<std::array<uint8_t, 128>> probe(request.property->Set, request.property->Id,
-                                               KSPROPERTY_TYPE_BASICSUPPORT);
+    OwnRequest<std::array<uint8_t, kFaceAuthProbeBytes>> probe(request.property->Set, request.property->Id,
+                                                               KSPROPERTY_TYPE_BASICSUPPORT);
     KsRequest view = probe.View();
     view.dataLength = std::min(view.dataLength, static_cast<ULONG>(request.Bytes().size()));
     std::ranges::copy(request.Bytes().first(view.dataLength), probe.payload.begin());

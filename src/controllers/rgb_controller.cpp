@@ -9,6 +9,12 @@
 #include "util/text.h"
 
 namespace cvdmft {
+namespace {
+
+// The controls whose lengths the trace lists when the pins are made; the unit may know one more.
+constexpr ULONG kTracedUnitControls = 31;
+
+}  // namespace
 
 RGBController::RGBController(IMFTransform* source, ControllerHost host)
     : BaseController(source, host),
@@ -33,7 +39,7 @@ HRESULT RGBController::InitPins(StreamCounts& counts) {
 }
 
 void RGBController::TraceExtUnitControls() const {
-    for (ULONG id = 1; m_extUnit && id <= 31; ++id) {
+    for (ULONG id = 1; m_extUnit && id <= kTracedUnitControls; ++id) {
         if (const auto length = m_extUnit->GetControlLength(id)) {
             DbgPrint("<DMFT> Check CrvExtUnit control %40s, hr=0x%08X, ulCtrlSize=%d\n",
                      ToNarrow(GetExtUnitControlName(id)).c_str(), S_OK, *length);

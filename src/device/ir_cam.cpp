@@ -20,6 +20,11 @@ constexpr uint8_t kIrOn = 0;
 constexpr uint8_t kIrOff = 1;
 constexpr size_t kUvTagModeByte = 5;
 constexpr uint32_t kTolerantUvTagMode = 2;
+// The UV tag: the chroma bytes of the first four pixels, which a lit frame has neutral, and how far a tolerant
+// camera lets them stray.
+constexpr size_t kUvTagBytes = 8;
+constexpr int kLitTagChroma = 128;
+constexpr int kUvTagTolerance = 16;
 constexpr size_t kTagBits = 16;
 
 constexpr VendorFailureTexts kSegmentationFailure{"SetBGSeg SetCmd fail", "SetBGSeg SetData fail"};
@@ -187,15 +192,15 @@ uint16_t CCvdIRCam::GetIRLEDFlag(std::span<const uint8_t> frame, uint32_t frameC
 
 // The chroma of the first four pixels is neutral in a lit frame and below neutral in a dark one.
 uint16_t CCvdIRCam::GetIRLEDFlag_UVtag(std::span<const uint8_t> frame) const {
-    if (frame.size() < 8) {
+    if (frame.size() < kUvTagBytes) {
         return 0;
     }
-    const int tolerance = m_uvTagMode == kTolerantUvTagMode ? 16 : 0;
+    const int tolerance = m_uvTagMode == kTolerantUvTagMode ? kUvTagTolerance : 0;
     const auto [lowest, highest] = std::minmax({frame[1], frame[3], frame[5], frame[7]});
-    if (highest < 128 - tolerance) {
+    if (highest < kLitTagChroma - tolerance) {
         return kLedOff;
     }
-    return lowest >= 128 - tolerance && highest <= 128 + tolerance ? kLedOn : 0;
+    return lowest >= kLitTagChroma - tolerance && highest <= kLitTagChroma + tolerance ? kLedOn : 0;
 }
 
 // The low bits of the first sixteen luma samples, highest bit first.

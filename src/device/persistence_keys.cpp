@@ -104,7 +104,7 @@ struct KeyNames {
     InterfaceNames partner;
 };
 
-// Upper-cases the caller's path, as the names of the system's device keys are.
+// Upper-cases the caller's path, as the names of the system's device keys are. Traces the path, and the names found.
 std::optional<KeyNames> KeyNamesOf(std::wstring& devicePath) {
     constexpr size_t kVidPidLength = 23;
     DbgPrintW(L"<DMFT> dev_path=%s\n", devicePath.c_str());
@@ -125,6 +125,8 @@ std::optional<KeyNames> KeyNamesOf(std::wstring& devicePath) {
     const wchar_t partnerDigit = own.instanceId.back() == L'0' ? L'2' : L'0';
     partner.vidPid.back() = partnerDigit;
     partner.instanceId.back() = partnerDigit;
+    DbgPrintW(L"wszVIDPID  = %s  \n", own.vidPid.c_str());
+    DbgPrintW(L"wszVIDPID2 = %s  \n", partner.vidPid.c_str());
     return KeyNames{own, partner};
 }
 
@@ -193,11 +195,6 @@ bool OpenKeyPair(HKEY root, const KeyNames& names, PartnerDevice device, Persist
     return true;
 }
 
-void TraceVidPids(const KeyNames& names) {
-    DbgPrintW(L"wszVIDPID  = %s  \n", names.own.vidPid.c_str());
-    DbgPrintW(L"wszVIDPID2 = %s  \n", names.partner.vidPid.c_str());
-}
-
 }  // namespace
 
 bool InitHardwareKey(std::wstring& devicePath, PersistenceKeys& keys) {
@@ -206,7 +203,6 @@ bool InitHardwareKey(std::wstring& devicePath, PersistenceKeys& keys) {
     if (!names) {
         return false;
     }
-    TraceVidPids(*names);
     DbgPrintW(L"wszInstanceID  = %s  \n", names->own.instanceId.c_str());
     DbgPrintW(L"wszInstanceID2 = %s  \n", names->partner.instanceId.c_str());
 
@@ -224,7 +220,6 @@ bool InitSoftwareKey(std::wstring& devicePath, PersistenceKeys& keys) {
     if (!names) {
         return false;
     }
-    TraceVidPids(*names);
 
     const RegistryKey corvane = OpenOrCreate(HKEY_CURRENT_USER, {L"SOFTWARE\\Corvane", "key SOFTWARE\\Corvane"});
     if (!corvane) {

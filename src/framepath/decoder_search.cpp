@@ -72,4 +72,9 @@ HRESULT EnumVideoDecoderMFT(ComPtr<IMFTransform>& decoder, const GUID& inputSubt
     return S_OK;
 }
 
+HRESULT ShutDownTransform(IMFTransform* transform) {
+    const auto shutdown = Query<IMFShutdown>(transform);
+    return shutdown ? shutdown->Shutdown() : S_OK;
+}
+
 }  // namespace cvdmft

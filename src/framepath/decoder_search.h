@@ -1,4 +1,4 @@
-// Finds the system's video decoders. Any thread may call.
+// Finds the system's video decoders, and lets them go. Any thread may call.
 #pragma once
 
 #include <span>
@@ -41,5 +41,8 @@ HRESULT EnumDecodersOnAdapter(const LUID& adapter, IMFMediaType* inputType, IMFM
 
 // The best synchronous software decoder; MF_E_TOPO_CODEC_NOT_FOUND if there is none.
 HRESULT EnumVideoDecoderMFT(ComPtr<IMFTransform>& decoder, const GUID& inputSubtype);
+
+// An asynchronous transform is kept alive by its own event queue until it is told this. S_OK for null.
+HRESULT ShutDownTransform(IMFTransform* transform);
 
 }  // namespace cvdmft

@@ -11,6 +11,9 @@ namespace {
 constexpr char kThreadName[] = "COutPin::ThreadFaceDetectProc";
 constexpr DWORD kFrameWaitMs = 200;
 constexpr uint32_t kSearchesInARow = 3;
+// How often a few frames in a row are searched: twice a second, or ten times while the picture follows the face.
+constexpr uint32_t kSearchRoundsPerSecond = 2;
+constexpr uint32_t kTrackingSearchRoundsPerSecond = 10;
 constexpr uint32_t kMissesUntilWholeFrame = 5;
 
 // Keeps the calling thread in the multithreaded apartment. False if it could not enter.
@@ -140,7 +143,9 @@ bool FaceThread::IsSearchDue(uint32_t& counter) const {
         return true;
     }
     DbgPrintAs(kThreadName, "Skip Face detect %d\n\n", counter);
-    const uint32_t period = m_handOff.m_frameRate / (m_services.State().m_bEnableFaceTracking ? 10 : 2);
+    const uint32_t rounds =
+        m_services.State().m_bEnableFaceTracking ? kTrackingSearchRoundsPerSecond : kSearchRoundsPerSecond;
+    const uint32_t period = m_handOff.m_frameRate / rounds;
     counter = counter < period ? counter + 1 : 0;
     return false;
 }
