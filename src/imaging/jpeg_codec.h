@@ -10,7 +10,7 @@ namespace cvdmft {
 
 // libjpeg's error handler must not return. It jumps, as the library expects, because a C++ exception would make the
 // threads library take a TLS slot that outlives the DLL (docs/architecture.md). The builtin jump only restores the
-// registers: the C runtime's longjmp on Windows runs the system unwinder over the frames, and with it our runtime.
+// registers: the C runtime's longjmp on Windows runs the system unwinder, which calls the C++ runtime for our frames.
 struct JpegErrors {
     jpeg_error_mgr manager{};
     void* landing[5]{};
@@ -36,7 +36,8 @@ public:
     JpegCodec& operator=(const JpegCodec&) = delete;
 
     // Whether `step` ran to its end; every call into the library goes through here. The jump lands in this frame,
-    // which is why it may not be inlined, and the compiler would refuse to anyway; nothing here is read after it.
+    // which must therefore not be inlined (the compiler would refuse anyway). Nothing is read here after a jump, and
+    // callers read what the step changed only after it ran to its end, so no local needs to be volatile.
     template <typename Step>
     [[gnu::noinline]] bool Run(const Step& step) {
         if (__builtin_setjmp(m_errors.landing) != 0) {
