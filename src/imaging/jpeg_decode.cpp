@@ -22,13 +22,13 @@ void RefuseIncompletePicture(j_common_ptr common, int) {
     const bool wantsMoreData = code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC;
     const bool atEnd = reinterpret_cast<j_decompress_ptr>(common)->unread_marker == JPEG_EOI;
     if ((wantsMoreData && atEnd) || code == JWRN_BOGUS_PROGRESSION) {
-        throw JpegError{};
+        GiveUpJpeg(common);
     }
 }
 
 void RefuseEndlessScans(j_common_ptr common) {
     if (reinterpret_cast<j_decompress_ptr>(common)->input_scan_number > kMaxScans) {
-        throw JpegError{};
+        GiveUpJpeg(common);
     }
 }
 
@@ -96,29 +96,26 @@ void ReadPixels(Decoder& decoder, Plane target) {
     }
 }
 
-bool Create(Decoder& decoder) try {
-    jpeg_create_decompress(&decoder.info);
-    decoder.info.err->emit_message = RefuseIncompletePicture;
-    return true;
-} catch (const JpegError&) {
-    return false;
+bool Create(Decoder& decoder) {
+    return decoder.Run([&] {
+        jpeg_create_decompress(&decoder.info);
+        decoder.info.err->emit_message = RefuseIncompletePicture;
+    });
 }
 
-bool ReadHeader(jpeg_decompress_struct& info, ConstBytes source, FrameSize size) try {
-    jpeg_mem_src(&info, source.data(), static_cast<unsigned long>(source.size()));
-    jpeg_read_header(&info, TRUE);
-    return FrameSize{static_cast<int>(info.image_width), static_cast<int>(info.image_height)} == size &&
+bool ReadHeader(Decoder& decoder, ConstBytes source, FrameSize size) {
+    jpeg_decompress_struct& info = decoder.info;
+    const bool read = decoder.Run([&] {
+        jpeg_mem_src(&info, source.data(), static_cast<unsigned long>(source.size()));
+        jpeg_read_header(&info, TRUE);
+    });
+    return read && FrameSize{static_cast<int>(info.image_width), static_cast<int>(info.image_height)} == size &&
            (info.num_components == 1 || info.num_components == 3);
-} catch (const JpegError&) {
-    return false;
 }
 
 // What follows the last row is never read, so a missing end marker or data behind it does no harm.
-bool ReadPicture(Decoder& decoder, Plane target) try {
-    (HasHalfWidthChroma(decoder.info) ? ReadPlanes : ReadPixels)(decoder, target);
-    return true;
-} catch (const JpegError&) {
-    return false;
+bool ReadPicture(Decoder& decoder, Plane target) {
+    return decoder.Run([&] { (HasHalfWidthChroma(decoder.info) ? ReadPlanes : ReadPixels)(decoder, target); });
 }
 
 }  // namespace
@@ -132,7 +129,7 @@ ConvertResult MJPGToYUY2(ConstBytes source, FrameSize size, Bytes target, Conver
         return std::nullopt;
     }
     decoder.info.progress = &progress;
-    if (!ReadHeader(decoder.info, source, size)) {
+    if (!ReadHeader(decoder, source, size)) {
         DbgPrint("<DMFT> illRead Para failed.\n");
         return std::nullopt;
     }

@@ -20,12 +20,16 @@ unsigned RestartInterval(ConvertOptions options) {
     return (options.flags & ConvertOptions::kNoRestartMarkers) != 0 ? 0 : kDefaultRestartInterval;
 }
 
+boolean RefuseFullTarget(j_compress_ptr info) {
+    GiveUpJpeg(reinterpret_cast<j_common_ptr>(info));
+}
+
 // The library's own memory destination would move on to a buffer of its own once the target is full.
 jpeg_destination_mgr FixedDestination(Bytes target) {
     return {.next_output_byte = target.data(),
             .free_in_buffer = target.size(),
             .init_destination = [](j_compress_ptr) {},
-            .empty_output_buffer = [](j_compress_ptr) -> boolean { throw JpegError{}; },
+            .empty_output_buffer = RefuseFullTarget,
             .term_destination = [](j_compress_ptr) {}};
 }
 
@@ -63,16 +67,13 @@ void WritePlanes(Encoder& encoder, ConstPlane source) {
     }
 }
 
-bool Create(Encoder& encoder) try {
-    jpeg_create_compress(&encoder.info);
-    return true;
-} catch (const JpegError&) {
-    return false;
+bool Create(Encoder& encoder) {
+    return encoder.Run([&] { jpeg_create_compress(&encoder.info); });
 }
 
 }  // namespace
 
-ConvertResult YUY2ToMJPG(ConstBytes source, FrameSize size, Bytes target, ConvertOptions options) try {
+ConvertResult YUY2ToMJPG(ConstBytes source, FrameSize size, Bytes target, ConvertOptions options) {
     jpeg_destination_mgr destination = FixedDestination(target);
     Encoder encoder;
     if (!Create(encoder)) {
@@ -83,13 +84,16 @@ ConvertResult YUY2ToMJPG(ConstBytes source, FrameSize size, Bytes target, Conver
         return std::nullopt;
     }
     encoder.info.dest = &destination;
-    Configure(encoder.info, size, options);
-    jpeg_start_compress(&encoder.info, TRUE);
-    WritePlanes(encoder, Yuy2Bytes(source, size));
-    jpeg_finish_compress(&encoder.info);
+    const bool written = encoder.Run([&] {
+        Configure(encoder.info, size, options);
+        jpeg_start_compress(&encoder.info, TRUE);
+        WritePlanes(encoder, Yuy2Bytes(source, size));
+        jpeg_finish_compress(&encoder.info);
+    });
+    if (!written) {
+        return std::nullopt;
+    }
     return target.size() - destination.free_in_buffer;
-} catch (const JpegError&) {
-    return std::nullopt;
 }
 
 }  // namespace cvdmft

@@ -155,6 +155,19 @@ protected:
         rig.ClearRecords();
     }
 
+    // As a camera sends now and then: a JPEG cut short, for which the last frame is repeated.
+    void SendACutJpeg() {
+        Camera yuv(NamedCamera("yuv"));
+        FrameServer server(machine, yuv);
+        ASSERT_EQ(server.Initialize(), S_OK);
+        ASSERT_EQ(server.Start(Yuy2()), S_OK);
+        const VideoType type = server.InputType(0);
+        Frame jpeg = ColourFrame(Scene(type.size.width, type.size.height), 0, type);
+        EXPECT_TRUE(server.Send(jpeg));
+        jpeg.bytes.resize(jpeg.bytes.size() / 2);
+        EXPECT_TRUE(server.Send(jpeg));
+    }
+
     // Brings the transform into one known state, in which its footprints can be compared.
     void Rest(StressRig& rig) {
         SetDecoders({});
@@ -241,8 +254,9 @@ TEST_P(StressTest, ShutdownMayComeAtAnyMoment) {
 }
 
 // Catches a DLL that pins itself, code of it that runs after it is gone, and what each load takes for good: memory, a
-// handle or a TLS slot (docs/architecture.md lists what makes the runtime keep them). What may appear is an event or
-// two that the test's own runtime makes when one of its locks is first contended.
+// handle or a TLS slot (docs/architecture.md lists what makes the runtime keep them; a JPEG that cannot be decoded
+// is the usual way to an exception). What may appear is an event or two that the test's own runtime makes when one
+// of its locks is first contended.
 TEST_P(StressTest, TheDllUnloadsRightAfterShutdown) {
     constexpr int64_t kBytesPerLoad = 32 << 10;
     constexpr int64_t kHandlesOfTheTest = 2;
@@ -250,6 +264,7 @@ TEST_P(StressTest, TheDllUnloadsRightAfterShutdown) {
     const auto reload = [&](int times) {
         for (; times > 0; --times) {
             ShutDownAtAnyMoment();
+            SendACutJpeg();
             EXPECT_TRUE(machine.Unload());
             machine.Dll();
         }
