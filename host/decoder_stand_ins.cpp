@@ -25,7 +25,8 @@ class Decoder;
 Monitor g_mutex;  // Guards the three below. Taken before a decoder's own.
 DecoderOptions g_options;
 std::set<Decoder*> g_decoders;
-// Wine crashes when a serial queue is freed while an item is on it, so one that is unlocked is kept for the next.
+// Wine crashes when a serial queue is freed while an item is on it, so one that is unlocked is kept for the next,
+// in this load of the module or the next one, for as long as Media Foundation runs.
 std::vector<DWORD> g_spareQueues;
 
 Monitor g_workMutex;
@@ -312,12 +313,16 @@ void WINAPI SubmitAndClose(PTP_WORK work) {
 void InstallDecoderStandIns(HMODULE module) {
     REPLACE_IMPORT(GetModuleHandleW(L"rtworkq"), SubmitThreadpoolWork, SubmitAndClose);
     SetDecoders({});
-    g_spareQueues.clear();
     REPLACE_IMPORT(module, MFAllocateSerialWorkQueue, AllocateSerialQueue);
     REPLACE_IMPORT(module, MFUnlockWorkQueue, UnlockQueue);
     REPLACE_IMPORT(module, MFTEnum2, EnumerateOnAdapter);
     REPLACE_IMPORT(module, MFTEnumEx, Enumerate);
     REPLACE_IMPORT(module, MFPutWorkItem, PutWorkItem);
+}
+
+void ForgetSpareQueues() {
+    const std::lock_guard lock(g_mutex);
+    g_spareQueues.clear();
 }
 
 void SetDecoders(const DecoderOptions& options) {

@@ -24,6 +24,8 @@ struct DecoderOptions {
 };
 
 void InstallDecoderStandIns(HMODULE module);
+// Once Media Foundation is shut down. Until then the serial queues that decoders gave back serve every load.
+void ForgetSpareQueues();
 // For the decoders that are created from now on.
 void SetDecoders(const DecoderOptions& options);
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/check.h"
+#include "host/decoder_stand_ins.h"
 #include "host/stand_ins.h"
 #include "util/module_path.h"
 
@@ -48,6 +49,7 @@ Machine::Machine() {
 
 Machine::~Machine() {
     MFShutdown();
+    ForgetSpareQueues();
     Unload();
     RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);

@@ -256,9 +256,12 @@ TEST_P(StressTest, ShutdownMayComeAtAnyMoment) {
 // Catches a DLL that pins itself, code of it that runs after it is gone, and what each load takes for good: memory, a
 // handle or a TLS slot (docs/architecture.md lists what makes the runtime keep them; a JPEG that cannot be decoded
 // is the usual way to an exception). What may appear is an event or two that the test's own runtime makes when one
-// of its locks is first contended.
+// of its locks is first contended, and what the system keeps once after the first few loads: about 4 KiB in 50
+// blocks, and nothing for each further load. A serial work queue is two blocks and some 260 bytes: one that each
+// load left behind would cross the bound on bytes within 30 loads.
 TEST_P(StressTest, TheDllUnloadsRightAfterShutdown) {
-    constexpr int64_t kBytesPerLoad = 32 << 10;
+    constexpr Footprint kOnce{.bytes = 8 << 10, .blocks = 100};
+    constexpr Footprint kEachLoad{.bytes = 32, .blocks = 1};
     constexpr int64_t kHandlesOfTheTest = 2;
     const int loads = Amount(3, 100);
     const auto reload = [&](int times) {
@@ -276,7 +279,8 @@ TEST_P(StressTest, TheDllUnloadsRightAfterShutdown) {
     const Footprint after = reload(loads);
     const std::vector<std::wstring> opened = HandlesOpenedSince(handlesBefore);
     std::cout << "before: " << before << "\nafter " << loads << " loads: " << after << std::endl;
-    EXPECT_LT(after.bytes - before.bytes, loads * kBytesPerLoad);
+    EXPECT_LT(after.bytes - before.bytes, kOnce.bytes + loads * kEachLoad.bytes);
+    EXPECT_LT(after.blocks - before.blocks, kOnce.blocks + loads * kEachLoad.blocks);
     EXPECT_LE(std::ssize(opened), kHandlesOfTheTest) << testing::PrintToString(opened);
     EXPECT_EQ(LowestFreeTlsSlot(), freeTlsSlot);
 }
