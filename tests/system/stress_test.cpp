@@ -256,12 +256,12 @@ TEST_P(StressTest, ShutdownMayComeAtAnyMoment) {
 // Catches a DLL that pins itself, code of it that runs after it is gone, and what each load takes for good: memory, a
 // handle or a TLS slot (docs/architecture.md lists what makes the runtime keep them; a JPEG that cannot be decoded
 // is the usual way to an exception). What may appear is an event or two that the test's own runtime makes when one
-// of its locks is first contended, and what the system keeps once after the first few loads: about 4 KiB in 50
-// blocks, and nothing for each further load. A serial work queue is two blocks and some 260 bytes: one that each
-// load left behind would cross the bound on bytes within 30 loads.
+// of its locks is first contended. The heaps come back to the byte; the bounds leave room for a container that grows
+// once. Two serial work queues that each load left behind, four blocks and over 500 bytes, break both within three
+// loads.
 TEST_P(StressTest, TheDllUnloadsRightAfterShutdown) {
-    constexpr Footprint kOnce{.bytes = 8 << 10, .blocks = 100};
-    constexpr Footprint kEachLoad{.bytes = 32, .blocks = 1};
+    constexpr Footprint kOnce{.bytes = 1 << 10, .blocks = 8};
+    constexpr Footprint kEachLoad{.bytes = 16};
     constexpr int64_t kHandlesOfTheTest = 2;
     const int loads = Amount(3, 100);
     const auto reload = [&](int times) {
@@ -273,9 +273,10 @@ TEST_P(StressTest, TheDllUnloadsRightAfterShutdown) {
         }
         return Footprint::Now();
     };
-    const Footprint before = reload(1);
+    reload(1);
     const uint32_t freeTlsSlot = LowestFreeTlsSlot();
     const Handles handlesBefore = OpenHandles();
+    const Footprint before = Footprint::Now();  // After the list of handles, which is on the heap too.
     const Footprint after = reload(loads);
     const std::vector<std::wstring> opened = HandlesOpenedSince(handlesBefore);
     std::cout << "before: " << before << "\nafter " << loads << " loads: " << after << std::endl;
