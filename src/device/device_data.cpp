@@ -156,9 +156,8 @@ bool AppendEntries(const Keyword<Meaning> (&keywords)[N], std::array<std::vector
 
 // With the system's calls, not a C++ stream: docs/architecture.md says why. Empty if the file cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path) {
-    const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    const UniqueHandle file(opened != INVALID_HANDLE_VALUE ? opened : nullptr);
+    const UniqueHandle file = OwnFile(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     std::string text;
     char chunk[4096];
     DWORD read = 0;

@@ -36,10 +36,10 @@ void OpenLogFile() {
     wchar_t path[MAX_PATH] = {};
     _snwprintf(path, MAX_PATH - 1, L"C:\\Corvane\\CvDMFT\\log (%04d_%02d_%02d %02d_%02d_%02d).txt", now.wYear,
                now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
-    const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    UniqueHandle file = OwnFile(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     const ScopedLock lock(g_logFileLock);
-    g_LogFile.reset(file != INVALID_HANDLE_VALUE ? file : nullptr);
+    g_LogFile = std::move(file);
 }
 
 template <typename Interface>

@@ -13,6 +13,11 @@ struct HandleCloser {
 // Owns a kernel handle; empty is null, never INVALID_HANDLE_VALUE.
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
+// Takes what CreateFileW gave, which fails with INVALID_HANDLE_VALUE rather than null.
+inline UniqueHandle OwnFile(HANDLE file) {
+    return UniqueHandle(file != INVALID_HANDLE_VALUE ? file : nullptr);
+}
+
 // An unnamed Win32 event, not signalled at first. False if it could not be created.
 class Event {
 public:
