@@ -5,7 +5,7 @@ set -Eeuo pipefail
 host=$(dirname "$(readlink -f "$0")")/../../tools/cvdmft-host
 folder=$(mktemp -d --suffix=' é')
 trap 'rm -rf "$folder"' EXIT
-trap 'echo "line $LINENO failed: $BASH_COMMAND"; tail -n 5 log' ERR
+trap 'echo "line $LINENO failed with exit code $?: $BASH_COMMAND"; tail -n 5 log' ERR
 cd "$folder"
 
 capture() { "$host" capture "$@" 2>log; }
