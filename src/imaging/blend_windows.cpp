@@ -1,9 +1,6 @@
 // Compilers do not find the byte shuffle by themselves. Highway compiles this file once for each instruction set.
 #include "imaging/blend_windows.h"
 
-// The kernel works on 128-bit vectors, so AVX-512 would only add a copy of it, and one that no machine of ours can run
-// or test.
-#define HWY_DISABLED_TARGETS (HWY_AVX3 | HWY_AVX3_DL)
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "imaging/blend_windows.cpp"
 #include <hwy/foreach_target.h>
