@@ -91,9 +91,8 @@ HRESULT AnswerClassic(std::map<ULONG, ClassicControl>& controls, const KsRequest
     return S_OK;
 }
 
-HRESULT AnswerStandardRoi(KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S& region, const KsRequest& request) {
-    if (const auto* payload = request.Payload<KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S>();
-        payload && request.IsSet()) {
+HRESULT AnswerStandardRoi(CameraRegionOfInterest& region, const KsRequest& request) {
+    if (const auto* payload = request.Payload<CameraRegionOfInterest>(); payload && request.IsSet()) {
         region = *payload;
     }
     return Give(request, BytesOf(region));

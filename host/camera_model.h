@@ -60,7 +60,7 @@ struct Chip {
 struct CameraState {
     std::map<ULONG, ClassicControl> cameraControls;
     std::map<ULONG, ClassicControl> procAmpControls;
-    std::optional<KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S> standardRoi;
+    std::optional<CameraRegionOfInterest> standardRoi;
     std::optional<ExtensionUnit> extendedUnit;
     std::optional<ExtensionUnit> commandUnit;
     std::optional<ExtensionUnit> thirdUnit;

@@ -76,7 +76,7 @@ void RegisterExtendedControls(PropertyList& properties, const TransformState& st
     if (!state.camera.extUnit) {
         return;
     }
-    if (state.camera.extUnit->HasControl(CRV_EXT_ROI_CTL) && !state.m_bSupportBOISVersion &&
+    if (state.camera.extUnit->HasControl(CRV_EXT_ROI_CTL) && !state.m_bCoverSensorWatched &&
         !state.IsModule(ModuleList::NoRoiControls)) {
         RegisterRoiControls(properties);
     }

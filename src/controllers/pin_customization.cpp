@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "controllers/extended_registration.h"
+#include "processors/custom_properties.h"
 #include "processors/vp_auto_flicker.h"
 #include "processors/vp_blur.h"
 #include "processors/vp_denoise.h"

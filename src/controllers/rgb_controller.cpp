@@ -5,6 +5,7 @@
 #include "controllers/pin_customization.h"
 #include "controls/legacy_payloads.h"
 #include "platform/guids.h"
+#include "processors/custom_properties.h"
 #include "util/debug_text.h"
 #include "util/text.h"
 

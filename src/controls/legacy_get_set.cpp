@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "controls/legacy_property.h"
+#include "processors/custom_properties.h"
 #include "util/result.h"
 
 namespace cvdmft {

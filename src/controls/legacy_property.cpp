@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "processors/custom_properties.h"
 #include "util/trace.h"
 
 namespace cvdmft {

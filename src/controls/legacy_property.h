@@ -6,6 +6,7 @@
 #include "controls/base_property.h"
 #include "controls/control_services.h"
 #include "controls/legacy_payloads.h"
+#include "processors/custom_properties.h"
 
 namespace cvdmft {
 

@@ -1,5 +1,6 @@
 // Mirror, flip and rotation, through the video-control set and through the custom set.
 #include "controls/legacy_property.h"
+#include "processors/custom_properties.h"
 #include "util/result.h"
 
 namespace cvdmft {

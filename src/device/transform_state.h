@@ -183,7 +183,7 @@ struct TransformState : DeviceIdentity {
     PersistenceKeys keys;
 
     bool isSensorCamera = false;
-    bool m_bSupportBOISVersion = false;  // The PC takes part in the privacy control: the cover sensor is watched.
+    bool m_bCoverSensorWatched = false;  // The PC takes part in the privacy control: the cover sensor is watched.
     bool m_bSupportBgBlur = false;
     bool m_bSupportSkinBT = false;
     bool m_bEnableFaceTracking = false;

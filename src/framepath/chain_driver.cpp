@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "processors/custom_properties.h"
 #include "processors/vp_face_roi.h"
 #include "util/buffer_lock.h"
 #include "util/result.h"

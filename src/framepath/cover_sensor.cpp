@@ -43,7 +43,7 @@ bool CoverSensor::IsSupported() const {
         return false;
     }
     DbgPrint("<DMFT> Check CRV_EXT_COVER_MODE_CTL is support\n");
-    return state.m_bSupportBOISVersion && m_services.IsHandledProperty(PrivacyRequest(0).property);
+    return state.m_bCoverSensorWatched && m_services.IsHandledProperty(PrivacyRequest(0).property);
 }
 
 void CoverSensor::Poll(Form form) {

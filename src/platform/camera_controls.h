@@ -234,7 +234,9 @@ static_assert(sizeof(KSCAMERA_EXTENDEDPROP_ROI_EXPOSURE) == 40);
 using KSCAMERA_EXTENDEDPROP_ROI_WHITEBALANCE = KSCAMERA_EXTENDEDPROP_ROI_EXPOSURE;
 using KSCAMERA_EXTENDEDPROP_ROI_FOCUS = KSCAMERA_EXTENDEDPROP_ROI_EXPOSURE;
 
-struct KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S {
+// The data of a PROPSETID_VIDCAP_CAMERACONTROL_REGION_OF_INTEREST request: the platform's structure of that set
+// without its leading KSPROPERTY, which the request carries apart.
+struct CameraRegionOfInterest {
     RECT FocusRect;
     BOOL AutoFocusLock;
     BOOL AutoExposureLock;
@@ -244,7 +246,7 @@ struct KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S {
         ULONG Configuration;
     };
 };
-static_assert(sizeof(KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S) == 32);
+static_assert(sizeof(CameraRegionOfInterest) == 32);
 
 struct KSCAMERA_METADATA_ITEMHEADER {
     ULONG MetadataId;

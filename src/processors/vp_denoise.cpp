@@ -1,5 +1,6 @@
 #include "processors/vp_denoise.h"
 
+#include "processors/custom_properties.h"
 #include "util/trace.h"
 
 namespace cvdmft {

@@ -1,6 +1,7 @@
 #include "processors/vp_flip_mirror.h"
 
 #include "imaging/geometry.h"
+#include "processors/custom_properties.h"
 
 namespace cvdmft {
 

@@ -195,7 +195,7 @@ void CCvDMFT::DebugECP() {
     const HKEY key = m_state.keys.own;
     const bool forcedNewMode = ReadRegistryDWORD(key, L"DebugECPNewMode") == 1u;
     const bool forced = ReadRegistryDWORD(key, L"DebugECP") == 1u || forcedNewMode;
-    m_state.m_bSupportBOISVersion = forced;
+    m_state.m_bCoverSensorWatched = forced;
     m_state.privacy.ecpMode = forcedNewMode;
     if (!forced && WindowsBuildNumber() <= kLastBuildWithoutEcp) {
         DbgPrint("<DMFT> warning :ECP only surpport on RS4.\n");
@@ -207,15 +207,15 @@ void CCvDMFT::DebugECP() {
         const PcModel pc;
         const bool listed = pc.IsListed(m_state.deviceData, BiosList::Ecp);
         m_state.privacy.ecpMode = pc.IsListed(m_state.deviceData, BiosList::NewEcp) || listed;
-        m_state.m_bSupportBOISVersion = m_state.privacy.ecpMode;
+        m_state.m_bCoverSensorWatched = m_state.privacy.ecpMode;
     } else if (!forcedNewMode) {
         WriterRegistryDWORD(key, PropertySaveNames::kPrivacyMode, PrivacyState::kShutterMode);
         WriterRegistryDWORD(key, PropertySaveNames::kPrivacyState, 0);
     }
-    if (m_state.m_bSupportBOISVersion) {
+    if (m_state.m_bCoverSensorWatched) {
         WriterRegistryDWORD(key, PropertySaveNames::kPrivacyStatus, 1);
     }
-    DbgPrint("<DMFT> %sm_bSupportBOISVersion %d \n", forced ? "for Debug ECP " : "", m_state.m_bSupportBOISVersion);
+    DbgPrint("<DMFT> %sm_bSupportBOISVersion %d \n", forced ? "for Debug ECP " : "", m_state.m_bCoverSensorWatched);
 }
 
 bool CCvDMFT::CheckBiosVersion(BiosList list) const {

@@ -12,8 +12,7 @@ namespace {
 using RoiBytes = std::array<uint8_t, sizeof(RoiRecord)>;
 
 HRESULT SendStandardRoi(IKsControl& camera, ULONG operation, const RoiRecord& region = {}) {
-    OwnRequest<KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S> request(PROPSETID_VIDCAP_CAMERACONTROL_REGION_OF_INTEREST,
-                                                                      0, operation);
+    OwnRequest<CameraRegionOfInterest> request(PROPSETID_VIDCAP_CAMERACONTROL_REGION_OF_INTEREST, 0, operation);
     request.payload.FocusRect = {region.left, region.top, region.right, region.bottom};
     request.payload.Configuration = region.autoControls;
     return request.View().SendTo(camera);

@@ -106,7 +106,7 @@ void CCvDMFT::ObserveRequest(const KsRequest& request) {
         const bool photoMode = now > thumbnail && now - thumbnail < kPhotoModeWindowMs;
         DbgPrint("<DMFT> Set m_bIsPhotoMode %s", photoMode ? "TRUE" : "FALSE");
         m_state.m_bIsPhotoMode = photoMode;
-    } else if (m_state.m_bSupportBOISVersion &&
+    } else if (m_state.m_bCoverSensorWatched &&
                request.Is(PROPSETID_VIDCAP_CAMERACONTROL, KSPROPERTY_CAMERACONTROL_PRIVACY)) {
         ObservePrivacyRequest(request);
     }

@@ -1,7 +1,7 @@
 // The frame server's messages and the changes of a stream's state and type.
 #include "platform/direct3d.h"
 #include "platform/guids.h"
-#include "processors/property_listener.h"
+#include "processors/custom_properties.h"
 #include "transform/cvdmft.h"
 #include "util/debug_text.h"
 

@@ -2,6 +2,7 @@
 #include "controls/legacy_property.h"
 #include "controls/library/further_handlers.h"
 #include "controls/library/legacy_property_remap.h"
+#include "processors/custom_properties.h"
 #include "support/bare_transform.h"
 #include "support/control_client.h"
 #include "support/unit_test.h"

@@ -1,7 +1,7 @@
 #include <numbers>
 #include <random>
 
-#include "processors/property_listener.h"
+#include "processors/custom_properties.h"
 #include "support/painted_frame.h"
 #include "support/system_test.h"
 

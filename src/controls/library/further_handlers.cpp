@@ -71,7 +71,7 @@ HRESULT SetIsoNumber(const CExtendedProperty& property, const SettingPayload& pa
     return S_OK;
 }
 
-HRESULT SetClassicRegion(CExtendedProperty& property, const KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S& payload,
+HRESULT SetClassicRegion(CExtendedProperty& property, const CameraRegionOfInterest& payload,
                          IControlServices& transform) {
     RoiSender camera(transform);
     RoiRecord region{.top = static_cast<int16_t>(payload.FocusRect.top),
@@ -131,7 +131,7 @@ HRESULT PhotoTriggerTimeHandler(CExtendedProperty& property, const KsRequest& re
 }
 
 HRESULT RoiHandler(CExtendedProperty& property, const KsRequest& request, IControlServices& transform) {
-    using Payload = KSPROPERTY_CAMERACONTROL_REGION_OF_INTEREST_S;
+    using Payload = CameraRegionOfInterest;
     const TraceScope trace("RoiHandler");
     if (const HRESULT hr = CheckExtendedRequest(request, sizeof(Payload)); FAILED(hr)) {
         return hr;

@@ -59,15 +59,14 @@ HRESULT UnlockAsyncTransform(IMFTransform* transform) {
 }
 
 HRESULT FindVideoDecoder(IMFMediaType* type) {
-    constexpr UINT32 kSortAndFilterWebOnly = 0x140;
     RETURN_IF_NULL(type, E_INVALIDARG);
     MFT_REGISTER_TYPE_INFO input{};
     RETURN_IF_FAILED(type->GetMajorType(&input.guidMajorType));
     RETURN_IF_FAILED(type->GetGUID(MF_MT_SUBTYPE, &input.guidSubtype));
     ActivateList found;
     RETURN_IF_FAILED(MFTEnumEx(MFT_CATEGORY_VIDEO_DECODER,
-                               MFT_ENUM_FLAG_SYNCMFT | MFT_ENUM_FLAG_ASYNCMFT | kSortAndFilterWebOnly, &input, nullptr,
-                               found.PutItems(), found.PutCount()));
+                               MFT_ENUM_FLAG_SYNCMFT | MFT_ENUM_FLAG_ASYNCMFT | MFT_ENUM_FLAG_SORTANDFILTER_WEB_ONLY,
+                               &input, nullptr, found.PutItems(), found.PutCount()));
     return found.Items().empty() ? MF_E_TOPO_CODEC_NOT_FOUND : S_OK;
 }
 
