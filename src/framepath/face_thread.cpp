@@ -69,13 +69,10 @@ void FaceThread::StopFaceDetectThread() {
     const TraceScope trace(kName);
     DbgPrint("Send event to stop facedetect thread!!\r\n");
     EndWithin(INFINITE);
+    // Forgets the two regions and their validity, but not the faces: the other pins' framing and blur go on by
+    // them until the next search rewrites them.
     SetROIMax();
     DbgPrintAs(kName, "leave stop FaceDetect thread\n");
-
-    // The next stream may have another size.
-    FaceState& face = m_services.State().face;
-    const ScopedLock lock(face.lock);
-    face.faces.clear();
 }
 
 void FaceThread::SetROIMax() {

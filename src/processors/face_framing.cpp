@@ -99,8 +99,8 @@ bool FaceFraming::TurnBack() {
     if (m_glide.curRevisedROI != whole) {
         m_glide = {m_glide.curRevisedROI, whole, m_glide.curROI, 0};
     }
-    // Somebody who returns to the same place meanwhile must start a new glide, or the view would stay whole.
-    m_record = {};
+    // The record stays until the whole frame is reached: somebody who returns to where it was meanwhile is similar
+    // to it, and the view goes on to the whole frame. Only a face elsewhere starts a new glide before then.
     return true;
 }
 

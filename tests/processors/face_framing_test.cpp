@@ -93,9 +93,18 @@ TEST_F(FaceFramingTest, FollowsANewNumberOfFacesOnlyOnceItHasLasted) {
     EXPECT_EQ(Show({kFace, kOtherFace}, 9), (FramingRect{24, 0, 774, 422}));
 }
 
-TEST_F(FaceFramingTest, FramesSomebodyWhoReturnsWhileTheViewGlidesBack) {
+// Catches a record that is forgotten as the view turns back. The glide back goes on for somebody who returns to the
+// place it was made for, and only somebody elsewhere, or someone who comes after the view has settled, is framed.
+TEST_F(FaceFramingTest, GlidesBackAllTheSameForSomebodyWhoReturnsToTheSamePlace) {
     Show({kFace}, 10);
-    ASSERT_NE(Show({}, 23), kViewOfFace);
+    ASSERT_EQ(Show({}, 23), (FramingRect{0, 0, 871, 489}));
+    EXPECT_EQ(Show({kFace}), (FramingRect{0, 0, 803, 450})) << "the rest of the way in steps of a tenth";
+    EXPECT_EQ(Show({kFace}, 7), kWhole);
+    EXPECT_EQ(Show({kFace}, 30), kWhole);
+    EXPECT_NE(Show({kOtherFace}), kWhole);
+
+    Show({}, 40);
+    ASSERT_EQ(Show({}), kWhole);
     EXPECT_EQ(Show({kFace}, 10), kViewOfFace);
 }
 

@@ -47,11 +47,11 @@ protected:
         camera().ClearRecord();
     }
 
-    // Sends a frame and lets the face thread finish with it.
-    Frame Pass(std::vector<FaceBox> faces) {
+    // Sends a frame and lets a face thread finish with it.
+    Frame Pass(std::vector<FaceBox> faces, DWORD stream = 0) {
         frame.faces = std::move(faces);
         const int passes = *m_passes;
-        Frame output = Process(frame);
+        Frame output = Process(frame, stream);
         EXPECT_TRUE(Eventually([&] { return *m_passes > passes; }));
         return output;
     }
@@ -232,6 +232,29 @@ TEST_F(FaceTest, ASlowDetectorHoldsUpNoFrame) {
     SetDetectorMode(DetectorMode::Working);
     ASSERT_TRUE(camera().WaitFor(Sets(UnitControl(CRV_EXT_ROI_CTL))));
     EXPECT_THAT(RegionsSent(), ElementsAre(kFaceRegion));
+}
+
+// Catches a stop that empties the transform's faces, by which a stream that goes on is still framed. Every pin's thread
+// stops with one stream, and the other's new thread has found nothing yet.
+TEST_F(FaceTest, AStreamThatGoesOnKeepsItsFacesWhenAnotherStops) {
+    Open(NamedCamera("tracking").WithStream(PINNAME_VIDEO_PREVIEW, {Yuy2()}));
+    Start(Yuy2(), 0);
+    Start(Yuy2(), 1);
+    frame = SceneFrame();
+    const FaceBox face = Scene(640, 480).Face(0);
+    const FaceBox small{face.left + 30, face.top + 40, face.left + 90, face.top + 100};
+    Frame view;
+    for (int number = 0; number < 15; ++number) {
+        Pass({small}, 0);
+        view = Pass({small}, 1);
+    }
+    ASSERT_GT(LumaDifference(view, frame), 15) << "framed on the face";
+
+    SetDetectorMode(DetectorMode::Busy);
+    Stop(0);
+    for (int number = 0; number < 60; ++number) {
+        ASSERT_TRUE(Process(frame, 1).bytes == view.bytes) << "frame " << number;
+    }
 }
 
 // Also catches a frame of the old stream that is left for the new thread.
