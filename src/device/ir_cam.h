@@ -36,6 +36,16 @@ public:
     CCvdIRCam(IKsControl* control, CriticalSection& commandLock, std::wstring devicePath = {});
     ~CCvdIRCam();
 
+    // library/ir_cam_further.cpp
+    // A chip with no camera behind it: every command fails without touching anything.
+    CCvdIRCam();
+    // Queries that every chip answers alike, so they send nothing.
+    uint32_t ReservedCount() const;
+    bool ReservedFlagA() const;
+    bool ReservedFlagB() const;
+    uint32_t ReservedValueA() const;
+    uint32_t ReservedValueB() const;
+
     HRESULT XMemWrite(uint16_t addressHigh, uint16_t addressLow, uint8_t value) const;
     HRESULT XMemWrite16(uint16_t address, uint8_t value) const { return XMemWrite(0, address, value); }
     HRESULT XMemRead(uint16_t addressHigh, uint16_t addressLow, uint8_t& value) const;

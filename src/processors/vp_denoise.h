@@ -15,6 +15,8 @@ public:
     static constexpr std::string_view kName = "VP_Denoise";
 
     VP_Denoise(const GUID& set, ULONG id) : CBaseVideoProcessor(set, id, {kName, kLastPriority}) {}
+    // Returns the denoiser's buffers, which the trace tells.
+    ~VP_Denoise() override { m_denoiser.ReleasePools(); }
 
     void OnPropertyChange(const PropertyChange& change) override;
     HRESULT Process(BufferLock& frame, FrameSize size) override;

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "device/library/vendor_qualify.h"
+
 #include "support/unit_test.h"
 
 namespace cvdmft::test {
@@ -70,6 +72,70 @@ TEST_F(IrCamTest, AFailedStepEndsWithTheIdleBlock) {
     camera.Fail(Gets(kVendorData));
     EXPECT_EQ(chip.XMemRead(0, 0x1000, value), E_FAIL);
     EXPECT_EQ(value, 7);
+}
+
+// Catches a chip without a camera that reaches for a unit or a lock that it does not have.
+TEST_F(IrCamTest, AChipWithoutACameraRefusesEveryCommand) {
+    camera.ClearRecord();
+    {
+        CCvdIRCam chip;
+        uint8_t byte = 7;
+        uint16_t word = 7;
+        uint32_t mode = 7;
+        IrResolution resolution{7, 7, 7};
+        UsbId id{7, 7};
+        EXPECT_EQ(chip.XMemWrite(0x2000, 0x3F10, 1), E_FAIL);
+        EXPECT_EQ(chip.XMemRead(0x2000, 0x3F10, byte), E_FAIL);
+        EXPECT_EQ(chip.GetHwVer(word), E_FAIL);
+        EXPECT_EQ(chip.GetIRInfo(word), E_FAIL);
+        EXPECT_EQ(chip.GetIRResolution(resolution), E_FAIL);
+        EXPECT_EQ(chip.IsSupportUVTag(mode), E_FAIL);
+        EXPECT_EQ(chip.IsMJPEGSupportUVTag(resolution, mode), E_FAIL);
+        EXPECT_EQ(chip.SetBGSeg(1), E_FAIL);
+        EXPECT_EQ(chip.GetBGSeg(byte), E_FAIL);
+        EXPECT_EQ(chip.GetFWInfo_VendorCmd(), E_NOTIMPL);
+        EXPECT_EQ(chip.GetVidPid(id), E_FAIL);
+        EXPECT_FALSE(chip.IsCvdDev("Corvane"));
+        EXPECT_FALSE(chip.IsSupportIR());
+        EXPECT_FALSE(chip.IsSupportBlurControl());
+        EXPECT_FALSE(chip.HasThirdXU());
+        chip.EnableIRMode(true);
+        EXPECT_EQ(chip.StopIRPreview(), S_OK);
+        EXPECT_EQ(byte, 7);
+        EXPECT_EQ(word, 7);
+        EXPECT_EQ(mode, 7u);
+        EXPECT_THAT(resolution, FieldsAre(7, 7, 7));
+        EXPECT_EQ(id, (UsbId{7, 7}));
+        EXPECT_THAT(chip.Firmware(), FieldsAre(0, 0, 0));
+        EXPECT_THAT(std::tuple(chip.ReservedCount(), chip.ReservedFlagA(), chip.ReservedFlagB(), chip.ReservedValueA(),
+                               chip.ReservedValueB()),
+                    FieldsAre(1u, false, false, 0u, 0u));
+    }
+    EXPECT_THAT(camera.Requests(), IsEmpty());
+}
+
+// Catches a qualify command that judges the reply, which is its caller's business, or leaves a failure unmarked.
+TEST_F(IrCamTest, AHeldUnitIsQualifiedWithoutLookingAtTheReply) {
+    const std::unique_ptr<CrvExtUnit> unit = CrvExtUnit::Open(camera.KsControl(), kVendorCommandUnit);
+    ASSERT_TRUE(unit);
+    camera.Edit([](CameraState& state) { state.chip.manufacturer = "Someone"; });
+    camera.ClearRecord();
+    EXPECT_EQ(SendDevQualify({lock, unit.get()}), S_OK);
+    EXPECT_THAT(camera.DataSet(kVendorCommand), ElementsAre(ByteString{0, 0xD0, 0, 0, 8, 0, 0, 0}));
+    EXPECT_THAT(camera.Requests(Gets(kVendorData)), SizeIs(1));
+
+    for (const Control step : {kVendorCommand, kVendorData}) {
+        camera.ClearRecord();
+        camera.Fail(step == kVendorCommand ? Sets(step) : Gets(step), E_ABORT, {.count = 1});
+        EXPECT_EQ(SendDevQualify({lock, unit.get()}), E_ABORT);
+        EXPECT_THAT(camera.DataSet(kVendorCommand), ElementsAre(_, kIdle));
+    }
+    EXPECT_TRUE(trace.Has("<DMFT> cmdDevQualify set data fail, hr=0x80004004\n"));
+    EXPECT_TRUE(trace.Has("<DMFT> cvdFlag Get data fail, hr=0x80004004\n"));
+
+    camera.ClearRecord();
+    EXPECT_EQ(SendDevQualify({lock, nullptr}), E_FAIL);
+    EXPECT_THAT(camera.Requests(), IsEmpty());
 }
 
 // Catches the steps of two commands interleaving.

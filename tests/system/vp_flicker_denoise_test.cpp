@@ -123,6 +123,26 @@ TEST_F(DenoisePictureTest, LowersTheNoiseOfAStillSceneAndStartsAfreshAfterAPause
     }
 }
 
+// Catches a denoiser that goes away with its work buffers and says nothing of it, and one that returns buffers
+// that it never took. The third frame is the first that the denoiser needs its buffers for.
+TEST_F(DenoisePictureTest, SaysWhenItReturnsItsBuffers) {
+    constexpr std::string_view kReturned = "<DMFT> memory_return InitialIndex: 0 \n";
+    for (const int frames : {2, 3}) {
+        Open("denoise");
+        Start(Yuy2(320, 240));
+        NoiseLeftAfter(frames);
+        trace.Clear();
+        Close();
+        const std::vector<std::string> lines = trace.LinesWith("memory_return");
+        if (frames == 2) {
+            EXPECT_THAT(lines, IsEmpty());
+            continue;
+        }
+        ASSERT_THAT(lines, ElementsAre(testing::EndsWith("[->CTNRAlgorithm::memory_return]\n"), kReturned,
+                                       testing::HasSubstr("[<-CTNRAlgorithm::memory_return][elapsed ")));
+    }
+}
+
 TEST_F(DenoisePictureTest, TellsTheControlTheMeasuredRate) {
     Open(NamedCamera("denoise").WithTypes({Yuy2(320, 240, 10)}));
     Start(Yuy2(320, 240, 10));

@@ -3,12 +3,21 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/frame.h"
 #include "util/com_ptr.h"
 
 namespace cvdmft {
+
+// Releases the interface, if there is one, and empties the pointer, so that it is released once only.
+template <typename Interface>
+void SafeRelease(Interface*& object) {
+    if (Interface* held = std::exchange(object, nullptr)) {
+        held->Release();
+    }
+}
 
 class MftWrapper {
 public:

@@ -26,6 +26,9 @@ public:
              TNRTotalParams& record);
 
     void ReleasePools();
+    // library/tnr_algorithm_further.cpp
+    // The same as ReleasePools.
+    void ReturnPools();
 
     // Each filter leaves its result in both `frame` and `reference`. A higher noise level filters less; the last three
     // do nothing at all from level 25 on.

@@ -53,6 +53,37 @@ TEST_F(MftWrapperTest, StartsAfreshAfterAFailedInitialisation) {
     EXPECT_TRUE(std::equal(nv12.begin(), nv12.end(), bytes.begin()));
 }
 
+// Catches a wrapper that keeps the system's transform alive after its release, through either of its interfaces.
+TEST_F(MftWrapperTest, ReleasesEveryReferenceItTook) {
+    ComPtr<IMFTransform> system;
+    {
+        MftVideoProcess wrapper;
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(wrapper.MftInit(MFVideoFormat_YUY2, MFVideoFormat_NV12, kSize), S_OK);
+            system = &LastConverter();
+            EXPECT_GT(ReferenceCount(system.Get()), 2u);
+            if (round == 0) {
+                EXPECT_EQ(wrapper.MftUninit(), S_OK);
+                EXPECT_EQ(ReferenceCount(system.Get()), 2u) << "the host's and ours";
+            }
+        }
+    }
+    EXPECT_EQ(ReferenceCount(system.Get()), 2u);
+    EXPECT_EQ(g_systemCalls.Count("CoCreateInstance video processor"), 2);
+}
+
+// Catches a pointer left set, which a second call would release again.
+TEST_F(MftWrapperTest, SafeReleaseReleasesOnce) {
+    ComPtr<IMFMediaType> owner;
+    ASSERT_EQ(MFCreateMediaType(owner.Put()), S_OK);
+    IMFMediaType* borrowed = ComPtr(owner).Detach();
+    ASSERT_EQ(ReferenceCount(owner.Get()), 2u);
+    SafeRelease(borrowed);
+    EXPECT_EQ(borrowed, nullptr);
+    SafeRelease(borrowed);
+    EXPECT_EQ(ReferenceCount(owner.Get()), 1u);
+}
+
 TEST_F(MftWrapperTest, RotatesAndZoomsWithinTheFrame) {
     ASSERT_EQ(processor.MftInit(MFVideoFormat_YUY2, MFVideoFormat_YUY2, {1280, 720}), S_OK);
     ASSERT_EQ(processor.SetRotation(180), S_OK);

@@ -227,6 +227,12 @@ TEST(Denoiser, ANewSizeStartsAfreshAndOnlyALargerOneAllocates) {
     EXPECT_EQ(count(allocated), 2);
     EXPECT_EQ(count(returned), 2);
     stream.ExpectFreshStart(20, 12, Quality(kLevel8));
+
+    stream.denoiser.ReturnPools();
+    stream.denoiser.ReturnPools();
+    EXPECT_EQ(count(allocated), 3);
+    EXPECT_EQ(count(returned), 3);
+    stream.ExpectFreshStart(20, 12, Quality(kLevel8));
 }
 
 // Catches planes sized for the largest frame, and a temporary made for each frame by any of the filters.

@@ -1,5 +1,7 @@
 #include "processors/denoise/library/tnr_sums.h"
 
+#include <algorithm>
+
 namespace cvdmft::tnr {
 namespace {
 
@@ -14,7 +16,21 @@ void Integrate(SumPlane integral, SampleAt sampleAt) {
     }
 }
 
+// std::clamp does not allow an empty range.
+template <typename Integer>
+Integer ClampWithin(Integer value, Integer low, Integer high) {
+    return std::max(low, std::min(value, high));
+}
+
 }  // namespace
+
+int32_t ClampInt(int32_t value, int32_t low, int32_t high) {
+    return ClampWithin(value, low, high);
+}
+
+int64_t ClampInt64(int64_t value, int64_t low, int64_t high) {
+    return ClampWithin(value, low, high);
+}
 
 void BoxSumsOfDifference(ConstPlane a, ConstPlane b, SumPlane sums) {
     constexpr int kRadius = 5;

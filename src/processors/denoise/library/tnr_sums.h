@@ -1,4 +1,4 @@
-// Sums and smoothing for building denoise filters; none of the present filters needs them.
+// Sums, smoothing and clamps for building denoise filters; none of the present filters needs them.
 #pragma once
 
 #include <array>
@@ -9,6 +9,10 @@
 namespace cvdmft::tnr {
 
 using SumPlane = PlaneView<int32_t>;
+
+// `value` kept within [low, high]; `low` when the range is empty.
+int32_t ClampInt(int32_t value, int32_t low, int32_t high);
+int64_t ClampInt64(int64_t value, int64_t low, int64_t high);
 
 // The sum of `a` - `b` over the 11 x 11 box around each sample, as far as the box lies on the plane.
 void BoxSumsOfDifference(ConstPlane a, ConstPlane b, SumPlane sums);

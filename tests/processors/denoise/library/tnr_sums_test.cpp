@@ -2,12 +2,41 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "support/planes.h"
 
 namespace cvdmft::test {
 namespace {
 
 using testing::ElementsAre;
+
+// Catches a bound that is let through by one, and an empty range that gives whatever the comparisons make of it.
+TEST(TnrSums, ClampsKeepAValueWithinItsRange) {
+    constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int64_t value, low, high, expected;
+    };
+    for (const Case& row : {Case{5, 0, 10, 5},
+                            {-1, 0, 10, 0},
+                            {11, 0, 10, 10},
+                            {0, 0, 10, 0},
+                            {10, 0, 10, 10},
+                            {kMin, -3, -3, -3},
+                            {kMax, kMin, kMax - 1, kMax - 1},
+                            {kMin, kMin + 1, kMax, kMin + 1},
+                            {7, 10, 0, 10},
+                            {-7, 10, 0, 10},
+                            {15, 10, 0, 10}}) {
+        const auto narrow = [](int64_t value) { return static_cast<int32_t>(value); };
+        EXPECT_EQ(tnr::ClampInt(narrow(row.value), narrow(row.low), narrow(row.high)), row.expected) << row.value;
+        EXPECT_EQ(tnr::ClampInt64(row.value, row.low, row.high), row.expected) << row.value;
+    }
+    constexpr int64_t kWide = std::numeric_limits<int64_t>::max();
+    EXPECT_EQ(tnr::ClampInt64(kWide, 0, kWide - 1), kWide - 1);
+    EXPECT_EQ(tnr::ClampInt64(-kWide - 1, -kWide, 0), -kWide);
+}
 
 TEST(TnrSums, BoxSumsAreClippedToThePlane) {
     PlaneBuffer<int32_t> sums(13, 12);
