@@ -48,12 +48,12 @@ bool PrivacyPicture::Prepare(ConstBytes frame, const Request& request) try {
     const Recipe recipe =
         isJpeg ? Recipe{request, m_camera.m_JpegMarkerFlag, m_camera.restartInterval} : Recipe{request};
     if (m_recipe != recipe) {
+        // Left empty if the attempt throws: a lack of memory may pass, so the next frame tries again.
         m_recipe.reset();
-        if (Make(recipe)) {
-            m_recipe = recipe;
-        }
+        m_made = Make(recipe);
+        m_recipe = recipe;
     }
-    return m_recipe.has_value();
+    return m_made;
 } catch (const std::bad_alloc&) {
     DbgPrintAs(kProcess, "WorkBuf is NULL\n");
     return false;

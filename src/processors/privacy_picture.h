@@ -24,7 +24,8 @@ public:
     PrivacyPicture(JpegMarkerState& cameraMarkers, bool firstImageSet)
         : m_camera(cameraMarkers), m_firstImageSet(firstImageSet) {}
 
-    // Makes the picture that stands in for `frame`, unless it is the same as last time. A failure is traced.
+    // Makes the picture that stands in for `frame`, unless it is the same as last time. A failure is traced, and
+    // remembered until the request changes.
     bool Prepare(ConstBytes frame, const Request& request);
 
     // Valid after a Prepare that succeeded.
@@ -48,7 +49,10 @@ private:
 
     JpegMarkerState& m_camera;
     const bool m_firstImageSet;
-    std::optional<Recipe> m_recipe;  // What m_bytes was made from.
+    // What was attempted last, and whether m_bytes holds it. A picture that cannot be made for a type is not
+    // attempted again for each of its frames, which stay dropped.
+    std::optional<Recipe> m_recipe;
+    bool m_made = false;
     std::vector<uint8_t> m_bytes;
 };
 

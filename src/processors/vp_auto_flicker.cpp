@@ -10,18 +10,14 @@ void VP_AutoFlicker::OnPropertyChange(const PropertyChange& change) {
         m_powerLine = change.value;
         DbgPrint("----%d %d--------", static_cast<int>(change.range.defaultValue), static_cast<int>(change.value));
         m_bEnableProcess = !change.IsDefault();
-        if (change.IsDefault()) {
-            m_wasRequested = false;  // The next request may come before the next frame.
-        }
     }
 }
 
 bool VP_AutoFlicker::GetEnableProcess() {
     bool refresh = false;
     const bool requested = m_transform.TakeFlickerFlags(false, &refresh);
-    // A run that was broken off knows nothing of the settings that the camera has had since.
-    const bool resumed = !m_wasRequested.exchange(requested);
-    if (requested && (refresh || resumed)) {
+    // A refresh starts the run afresh. One that a chosen frequency held goes on when it is asked for again.
+    if (requested && refresh) {
         DbgPrint("<DMFMT> Refresh Auto-flicker context.\n");
         m_context = AutoDetectFlickInit();
     }

@@ -22,7 +22,6 @@ public:
 private:
     IStreamServices& m_transform;
     std::atomic<int64_t> m_powerLine = PowerLineState::kDisabled;
-    std::atomic<bool> m_wasRequested = false;
     AutoFlickContextPtr m_context = AutoDetectFlickInit();  // Null if there was no memory.
 };
 

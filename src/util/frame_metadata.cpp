@@ -23,14 +23,17 @@ std::optional<Record> ReadRecord(std::span<const uint8_t> bytes) {
     return record;
 }
 
-// An item that ends after its Flags word has no Reserved word, which then counts as 0.
-std::optional<FrameIllumination> ReadIlluminationItem(std::span<const uint8_t> bytes) {
+// `bytes` runs from the item to the end of the buffer. The Flags word counts wherever the buffer holds it, whatever
+// the item's size says: an IR frame must not pass for a colour one. The Reserved word counts only inside the item as
+// well, and is 0 otherwise.
+std::optional<FrameIllumination> ReadIlluminationItem(std::span<const uint8_t> bytes, uint32_t size) {
     constexpr size_t kFlagsEnd = offsetof(KSCAMERA_METADATA_FRAMEILLUMINATION, Reserved);
     if (bytes.size() < kFlagsEnd) {
         return std::nullopt;
     }
     KSCAMERA_METADATA_FRAMEILLUMINATION item{};
-    std::memcpy(&item, bytes.data(), std::min(bytes.size(), sizeof(item)));
+    const bool hasReserved = std::min<size_t>(bytes.size(), size) >= sizeof(item);
+    std::memcpy(&item, bytes.data(), hasReserved ? sizeof(item) : kFlagsEnd);
     DbgPrint("<DMFT_metadata> MetadataId_FrameIllumination->Flags = %I64d\n", uint64_t{item.Flags});
     return FrameIllumination{item.Flags, item.Reserved};
 }
@@ -74,9 +77,12 @@ std::optional<FrameIllumination> FindIlluminationItem(std::span<const uint8_t> i
     if (!header || header->Size == 0) {
         return std::nullopt;
     }
-    while (header && header->Size >= sizeof(*header) && header->Size <= items.size()) {
+    while (header) {
         if (header->MetadataId == MetadataId_FrameIllumination) {
-            return ReadIlluminationItem(items.first(header->Size));
+            return ReadIlluminationItem(items, header->Size);
+        }
+        if (header->Size < sizeof(*header) || header->Size > items.size()) {
+            break;
         }
         if (trace == MetadataTrace::EveryItem) {
             DbgPrint("<DMFT_metadata> pHeader->MetadataId = %d\n", header->MetadataId);

@@ -22,7 +22,8 @@ struct FrameIllumination {
 // How much the trace says about the walk over the items: nothing, its start and a miss, or also each item passed.
 enum class MetadataTrace { Brief, Headers, EveryItem };
 
-// Stops at an item that is smaller than its header or reaches past the end.
+// Stops at an item that is smaller than its header or reaches past the end, unless it is the illumination item:
+// that one gives its Flags whenever the buffer holds them.
 std::optional<FrameIllumination> FindIlluminationItem(std::span<const uint8_t> items, MetadataTrace trace);
 
 // Fails if the sample has no raw metadata or it cannot be locked. Without the item, `illumination` is zero.

@@ -2,6 +2,7 @@
 #include "processors/library/buffer_dump.h"
 #include "processors/library/face_painter.h"
 #include "processors/library/sample_rows.h"
+#include "processors/vp_auto_flicker.h"
 #include "processors/vp_blur.h"
 #include "processors/vp_denoise.h"
 #include "processors/vp_face_roi.h"
@@ -160,6 +161,38 @@ TEST_F(VideoProcessorTest, BlurRunsFromThirtyFramesASecondOn) {
         EXPECT_EQ(blur.GetEnableProcess(), runs) << numerator << '/' << denominator;
         EXPECT_TRUE(trace.Has(runs ? "FW BGBlur on" : "FW BGBlur off"));
     }
+}
+
+// The frame road cannot raise the refresh on its own: the power-line control takes it as it asks. The first frame of
+// a detection always asks for a switch. Catches a refresh that is missed, and a detection that starts afresh
+// whenever the request comes back.
+TEST_F(VideoProcessorTest, TheDeflickerStartsAfreshOnARefreshOnly) {
+    struct Flags : FakeStreamServices {
+        bool TakeFlickerFlags(bool, bool* taken) override {
+            *taken = std::exchange(refresh, false);
+            return requested;
+        }
+        bool requested = true;
+        bool refresh = false;
+    } transform;
+    VP_AutoFlicker flicker({}, 0, transform);
+    Notify(flicker, kPowerLine, 1);
+    const auto film = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            EXPECT_TRUE(flicker.GetEnableProcess());
+            ComPtr<IMFSample> sample = MakeSample(m_frame);
+            Apply(flicker, sample);
+        }
+        return trace.Count("Flicker Detected");
+    };
+    EXPECT_EQ(film(3), 1);
+    transform.requested = false;
+    EXPECT_FALSE(flicker.GetEnableProcess());
+    transform.requested = true;
+    EXPECT_EQ(film(3), 1) << "the request came back";
+    transform.refresh = true;
+    EXPECT_EQ(film(1), 2) << "refreshed";
+    EXPECT_EQ(trace.Count("Refresh Auto-flicker context."), 1);
 }
 
 TEST_F(VideoProcessorTest, SkinBeautifyingFollowsAndStoresItsSwitch) {

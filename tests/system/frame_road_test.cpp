@@ -259,25 +259,39 @@ TEST_F(FrameRoadTest, StreamsWithoutAUsableFrameRate) {
     }
 }
 
-// Catches a walk over the raw metadata that trusts its sizes, on every road that reads the IR flag.
+// Catches a walk over the raw metadata that trusts its sizes, on every road that reads the IR flag; and an IR frame
+// whose item overstates its size, or leaves out the flags that the buffer holds, delivered as a colour frame.
 TEST_F(FrameRoadTest, StreamsThroughHostileMetadata) {
-    const std::vector<uint32_t> rawStreams[] = {
-        {},        {6},        {6, 0, 2, 9},           {1, 0, 6, 16, 2, 9},   {1, 4, 6, 16, 2, 9},
-        {6, 8, 2}, {6, 16, 2}, {1, 0xFFFFFFF8, 6, 16}, {6, 0xFFFFFFFF, 2, 9},
+    const struct {
+        std::vector<uint32_t> words;
+        bool irFrame;
+    } rawStreams[] = {
+        {{}, false},
+        {{6}, false},
+        {{6, 0, 2, 9}, false},
+        {{1, 0, 6, 16, 2, 9}, false},
+        {{1, 4, 6, 16, 2, 9}, false},
+        {{1, 0xFFFFFFF8, 6, 16}, false},
+        {{6, 8, 2}, true},
+        {{6, 16, 2}, true},
+        {{6, 0xFFFFFFFF, 2, 9}, true},
     };
     for (const std::string name : {"plain", "ir", "blur", "blur-mjpeg"}) {
         SCOPED_TRACE(name);
         Open(name);
         Start(server().OutputTypes().at(0));
-        // The blur changes the room, so there only delivery is asked for.
+        // The blur changes the room, so there only delivery is asked for; and it takes the IR frames.
         const bool blurred = name.starts_with("blur");
         Set(kBlur, 1);
-        for (const auto& words : rawStreams) {
+        for (const auto& [words, irFrame] : rawStreams) {
             Frame frame = SceneFrame(10);
             frame.rawMetadata.emplace(reinterpret_cast<const uint8_t*>(words.data()),
                                       reinterpret_cast<const uint8_t*>(words.data() + words.size()));
-            const Frame output = Process(frame);
-            EXPECT_TRUE(blurred || LumaDifference(output, frame) < kSamePicture) << words.size() << " words";
+            if (blurred) {
+                EXPECT_EQ(Send(frame).has_value(), !irFrame) << words.size() << " words";
+                continue;
+            }
+            EXPECT_LT(LumaDifference(Process(frame), frame), kSamePicture) << words.size() << " words";
         }
         const Frame good = SceneFrame(30);
         const Frame output = Process(good);

@@ -70,7 +70,10 @@ TEST_F(DeflickerTest, OnlyAKnownSettingIsSwitched) {
     EXPECT_EQ(trace.Count("Flicker Detected"), 3);
 }
 
-TEST_F(DeflickerTest, AChosenFrequencyEndsTheDetectionAndANewOneStartsAfresh) {
+// A chosen frequency holds the detection, and asking again goes on with it where it stood: the camera is not switched
+// back and forth once more. Only a finished detection starts afresh. Catches a detection that is started again
+// whenever it is asked for, and one that is not started again when it has finished.
+TEST_F(DeflickerTest, AChosenFrequencyHoldsTheDetectionAndOnlyAFinishedOneStartsAfresh) {
     StartDetection(k60Hz);
     Film(k50Hz, 10);
     ASSERT_EQ(Set(kPowerLine, k60Hz), S_OK);
@@ -78,14 +81,17 @@ TEST_F(DeflickerTest, AChosenFrequencyEndsTheDetectionAndANewOneStartsAfresh) {
     Film(k50Hz, 70);
     EXPECT_THAT(camera().ValuesSet(kPowerLine), IsEmpty());
 
+    // Frames 11 to 40 settle, 41 to 65 measure the bands under 60 Hz, 65 tries 50 Hz, which then stays.
     ASSERT_EQ(Set(kPowerLine, 0), S_OK);
-    Film(k50Hz, 1);
-    EXPECT_EQ(trace.Count("Flicker Detected"), 2);
+    Film(k50Hz, 81);
+    EXPECT_THAT(camera().ValuesSet(kPowerLine), ElementsAre(k50Hz));
+    EXPECT_EQ(trace.Count("Flicker  finished"), 1);
 
     ASSERT_EQ(Set(kPowerLine, k60Hz), S_OK);
     ASSERT_EQ(Set(kPowerLine, 0), S_OK);
+    camera().ClearRecord();
     Film(k50Hz, 1);
-    EXPECT_EQ(trace.Count("Flicker Detected"), 3) << "no frame between the two requests";
+    EXPECT_THAT(camera().ValuesSet(kPowerLine), ElementsAre(k50Hz)) << "the first frame of a new detection";
 }
 
 class DenoisePictureTest : public SystemTest {

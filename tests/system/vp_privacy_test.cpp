@@ -135,6 +135,30 @@ TEST_F(PrivacyPictureTest, ABrokenFrameShowsThePictureOrNothing) {
     }
 }
 
+// Catches a picture that cannot be made for a type and is attempted again on every frame (a decode, a frame of
+// fresh memory and a trace under the pin's lock each time), and a frame of such a type that gets out.
+TEST_F(PrivacyPictureTest, APictureThatCannotBeMadeIsNotAttemptedOnEveryFrame) {
+    const VideoType h264{FormatCode::H264, {640, 480}};
+    Open(CameraWith({h264, Yuy2()}));
+    for (int round = 0; round < 2; ++round) {
+        Start(h264);
+        ASSERT_EQ(Set(kPrivacy, 1), S_OK);
+        trace.Clear();
+        Frame frame{h264, ByteString(5000, 0x55)};
+        for (int number = 0; number < 4; ++number) {
+            EXPECT_FALSE(Send(frame)) << "frame " << number;
+        }
+        EXPECT_EQ(trace.Count("ResizeImage enter"), 1) << "round " << round;
+        Stop();
+
+        // Another type in between makes the picture anew, and the next H.264 stream tries once more.
+        Start(Yuy2());
+        ExpectSymbol(Process(SceneFrame()));
+        Stop();
+        ASSERT_EQ(Set(kPrivacy, 0), S_OK);
+    }
+}
+
 // Catches a processor that runs after the privacy picture, or before it on what is not YUY2.
 TEST_F(PrivacyPictureTest, NoOtherProcessorTouchesThePicture) {
     Open(CameraWith({Yuy2()}));
