@@ -158,6 +158,22 @@ TEST_F(ExtendedControlsTest, WhiteBalanceTakesTemperaturesAndPresets) {
     EXPECT_THAT((std::array{answer.minimum, answer.maximum, answer.step}), ElementsAre(2800, 6500, 10));
 }
 
+// Catches the mode of an automatic, locked or flag-less SET being kept and stored: applications send 0 there, and
+// every GET was refused until the next manual SET.
+TEST_F(ExtendedControlsTest, OnlyAManualWhiteBalanceChangesTheMode) {
+    constexpr uint64_t kStored = uint64_t{1} << 32 | 4510;
+    SetExtended(kWhiteBalanceMode, {.flags = kManual, .mode = 1, .value = 4510});
+    for (const ULONG flags : {kAuto, kLock, ULONG{0}, kManual}) {
+        SCOPED_TRACE(flags);
+        EXPECT_EQ(SetExtended(kWhiteBalanceMode, {.flags = flags, .mode = 0, .value = 0}),
+                  flags == kManual ? E_INVALIDARG : S_OK);
+        const Extended answer = GetExtended(kWhiteBalanceMode);
+        EXPECT_EQ(answer.mode, 1u);
+        EXPECT_EQ(answer.value, 4510u);
+        EXPECT_EQ(Stored(L"EXT_PHOTOMODE"), kStored);
+    }
+}
+
 TEST_F(ExtendedControlsTest, FlashPowerRoundsDownAndTorchPowerUp) {
     const auto light = [](uint64_t flags, ULONG power, Write write) {
         return SetCase{{.flags = flags, .mode = power}, {write}, S_OK, false};
