@@ -167,13 +167,16 @@ void CoverSensor::OpenShutter(Form form) {
     Store(PropertySaveNames::kPrivacyState, 0);
 }
 
-// The camera's LED is dark while an application holds privacy. When that lets go, the shutter takes over again.
+// The camera's LED is dark while an application holds privacy, and the shutter is forgotten meanwhile, so that a
+// closed one is taken up anew when the application lets go. Without an application the shutter takes over again
+// as it was last seen.
 void CoverSensor::FollowApplication() const {
     TransformState& state = m_services.State();
     const bool isHeld = state.privacy.setByApplication;
     state.camera.extUnit->SetControlValue(CRV_EXT_LED_FLASH_CTL, isHeld ? 0 : 1);
-    state.privacy.shutterClosed = false;
-    if (!isHeld) {
+    if (isHeld) {
+        state.privacy.shutterClosed = false;
+    } else {
         Store(PropertySaveNames::kPrivacyMode, PrivacyState::kShutterMode);
         Store(PropertySaveNames::kPrivacyState, 0);
     }
