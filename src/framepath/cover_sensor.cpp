@@ -146,11 +146,10 @@ void CoverSensor::CloseShutter(bool wasClosed, Form form) {
     if (form != Form::Ecp && m_controlOn && !wasClosed) {
         Store(PropertySaveNames::kUserPrivacy, 1);
     }
-    if (form != Form::Ecp && !m_controlOn) {
-        privacy.shutterClosed = false;  // The control refuses every change while this is set.
-        SetPrivacyControl(true);
-    }
     privacy.shutterClosed = true;
+    if (form != Form::Ecp && !m_controlOn) {
+        SetPrivacyControl(true, As::Shutter);
+    }
     if (isNews) {
         StoreTime(L"Shutter On");
         Store(PropertySaveNames::kPrivacyState, 1);
@@ -195,10 +194,12 @@ void CoverSensor::UpdateShutterPicture(bool closed) {
     }
 }
 
-void CoverSensor::SetPrivacyControl(bool on) const {
+void CoverSensor::SetPrivacyControl(bool on, As setter) const {
     auto request = PrivacyRequest(KSPROPERTY_TYPE_SET);
     request.payload.Value = on;
-    m_services.ControllerProperty(request.View());
+    KsRequest view = request.View();
+    view.fromShutter = setter == As::Shutter;
+    m_services.ControllerProperty(view);
 }
 
 void CoverSensor::StoreTime(const wchar_t* name) const {
