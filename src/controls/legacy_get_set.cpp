@@ -142,7 +142,7 @@ HRESULT CLegacyProperty::PropertySet(const KsRequest& request) {
     if (IsDenoise()) {
         SetDenoise(*request.Payload<DenoisePayload>());
     } else if (m_state.set == PROPSETID_VIDCAP_CAMERACONTROL) {
-        SetCameraControl(*request.Payload<ClassicPayload>());
+        SetCameraControl(request);
     } else if (const HRESULT hr = SetCustomProperty(request, m_transform); FAILED(hr)) {
         return hr;
     } else {
@@ -192,23 +192,25 @@ HRESULT CLegacyProperty::SetProcAmp(ClassicPayload& payload, HRESULT handlerResu
     return handlerResult;
 }
 
-void CLegacyProperty::SetCameraControl(const ClassicPayload& payload) {
+void CLegacyProperty::SetCameraControl(const KsRequest& request) {
+    const ClassicPayload& payload = *request.Payload<ClassicPayload>();
     StoredControl control{payload.Value, payload.Flags};
     if (IsPanTiltOrZoom(m_state.id)) {
         // Beyond their ranges they would crop outside the frame.
         control.value =
             static_cast<LONG>(std::clamp<int64_t>(control.value, m_state.range.minimum, m_state.range.maximum));
     } else if (m_state.id == KSPROPERTY_CAMERACONTROL_PRIVACY) {
-        SetPrivacy(control);
+        SetPrivacy(control, request.fromShutter);
     }
     m_state.value = control.value;
     WriteStoredControl(m_transform.State().keys.own, PropertySaveNames::Camera(m_state.id), control);
 }
 
-// While the shutter is closed it rules, and `control` is given the value that stands.
-void CLegacyProperty::SetPrivacy(StoredControl& control) {
+// While the shutter is closed it rules, and `control` is given the value that stands, unless the shutter itself
+// sets it.
+void CLegacyProperty::SetPrivacy(StoredControl& control, bool fromShutter) {
     const TransformState& state = m_transform.State();
-    if (!state.privacy.ecpMode && state.privacy.shutterClosed) {
+    if (!state.privacy.ecpMode && state.privacy.shutterClosed && !fromShutter) {
         control.value = static_cast<LONG>(m_state.value);
         DbgPrint("<DMFT property set privacy value use old value %d. \n", control.value);
     }

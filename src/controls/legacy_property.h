@@ -78,8 +78,8 @@ private:
 
     HRESULT CheckSet(const KsRequest& request) const;
     HRESULT SetProcAmp(ClassicPayload& payload, HRESULT handlerResult);
-    void SetCameraControl(const ClassicPayload& payload);
-    void SetPrivacy(StoredControl& control);
+    void SetCameraControl(const KsRequest& request);
+    void SetPrivacy(StoredControl& control, bool fromShutter);
     void SetDenoise(KSPROPERTY_CAMERACONTROL_DENOISE_S& payload);
     HRESULT SetVideoControlProperty(const KsRequest& request);
     int64_t CustomValueInEffect() const;

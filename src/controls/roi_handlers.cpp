@@ -145,9 +145,11 @@ HRESULT GetRegions(const KsRequest& request, std::span<const uint8_t> kept) {
     return S_OK;
 }
 
-// Applications give a region in Q31 fractions of the frame.
+// Applications give a region in Q31 fractions of the frame. The camera is sent none of it that lies outside.
 RoiRecord ToPixels(const RECT& box, FrameSize frame) {
-    const auto scale = [](LONG fraction, int side) { return static_cast<int16_t>(int64_t{fraction} * side >> 31); };
+    const auto scale = [](LONG fraction, int side) {
+        return static_cast<int16_t>(std::clamp<int64_t>(int64_t{fraction} * side >> 31, 0, std::max(side - 1, 0)));
+    };
     return {.top = scale(box.top, frame.height),
             .left = scale(box.left, frame.width),
             .bottom = scale(box.bottom, frame.height),
@@ -176,6 +178,10 @@ HRESULT ApplyRegions(std::span<const IspRegion> regions, IControlServices& trans
     TraceRegions(regions, " Rect", "\n");
     const RoiRecord pixels = ToPixels(regions.front().ROIInfo.Region, state.sizes.frame);
     DbgPrint("<DMFT> Translated Rect[0] = (%d,%d,%d,%d) \n", pixels.left, pixels.top, pixels.right, pixels.bottom);
+    if (RoiSender::IsEmpty(pixels)) {  // Nothing of it is in the frame, so it is no region and steers nothing.
+        camera.SendWholeFrame();
+        return S_OK;
+    }
     RoiRecord region = transform.ConvertRegion(pixels);
     if (region == RoiSender::kNoRegion) {
         camera.SendWholeFrame();

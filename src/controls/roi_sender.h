@@ -27,9 +27,11 @@ public:
         Send(state.WholeFrameRegion(state.sizes.frame));
     }
 
+    static bool IsEmpty(const RoiRecord& region) { return region.top >= region.bottom || region.left >= region.right; }
+
     // False if the region is empty and the whole frame was sent in its place.
     bool SendUnlessEmpty(const RoiRecord& region) {
-        if (region.top >= region.bottom || region.left >= region.right) {
+        if (IsEmpty(region)) {
             SendWholeFrame();
             return false;
         }

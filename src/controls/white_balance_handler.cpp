@@ -117,11 +117,12 @@ HRESULT SetWhiteBalance(const SettingPayload& payload, IControlServices& transfo
         return hr;
     }
     kept.flags = flags;
-    kept.mode = mode;
     WriterRegistryQWord(state.keys.own, PropertySaveNames::kWhiteBalanceMode, flags);
-    WriterRegistryQWord(state.keys.own, PropertySaveNames::kManualWhiteBalance, uint64_t{mode} << 32 | value);
 
     if (flags & kManualFlag) {
+        // Only here does the mode mean anything: applications send 0 with the others, and a GET would then be refused.
+        kept.mode = mode;
+        WriterRegistryQWord(state.keys.own, PropertySaveNames::kManualWhiteBalance, uint64_t{mode} << 32 | value);
         SetManualWhiteBalance(transform, value);
     } else if (flags & kAutoFlag) {
         StartAutoWhiteBalance(transform, flags);

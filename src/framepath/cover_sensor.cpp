@@ -146,11 +146,10 @@ void CoverSensor::CloseShutter(bool wasClosed, Form form) {
     if (form != Form::Ecp && m_controlOn && !wasClosed) {
         Store(PropertySaveNames::kUserPrivacy, 1);
     }
-    if (form != Form::Ecp && !m_controlOn) {
-        privacy.shutterClosed = false;  // The control refuses every change while this is set.
-        SetPrivacyControl(true);
-    }
     privacy.shutterClosed = true;
+    if (form != Form::Ecp && !m_controlOn) {
+        SetPrivacyControl(true, As::Shutter);
+    }
     if (isNews) {
         StoreTime(L"Shutter On");
         Store(PropertySaveNames::kPrivacyState, 1);
@@ -167,13 +166,16 @@ void CoverSensor::OpenShutter(Form form) {
     Store(PropertySaveNames::kPrivacyState, 0);
 }
 
-// The camera's LED is dark while an application holds privacy. When that lets go, the shutter takes over again.
+// The camera's LED is dark while an application holds privacy, and the shutter is forgotten meanwhile, so that a
+// closed one is taken up anew when the application lets go. Without an application the shutter takes over again
+// as it was last seen.
 void CoverSensor::FollowApplication() const {
     TransformState& state = m_services.State();
     const bool isHeld = state.privacy.setByApplication;
     state.camera.extUnit->SetControlValue(CRV_EXT_LED_FLASH_CTL, isHeld ? 0 : 1);
-    state.privacy.shutterClosed = false;
-    if (!isHeld) {
+    if (isHeld) {
+        state.privacy.shutterClosed = false;
+    } else {
         Store(PropertySaveNames::kPrivacyMode, PrivacyState::kShutterMode);
         Store(PropertySaveNames::kPrivacyState, 0);
     }
@@ -192,10 +194,12 @@ void CoverSensor::UpdateShutterPicture(bool closed) {
     }
 }
 
-void CoverSensor::SetPrivacyControl(bool on) const {
+void CoverSensor::SetPrivacyControl(bool on, As setter) const {
     auto request = PrivacyRequest(KSPROPERTY_TYPE_SET);
     request.payload.Value = on;
-    m_services.ControllerProperty(request.View());
+    KsRequest view = request.View();
+    view.fromShutter = setter == As::Shutter;
+    m_services.ControllerProperty(view);
 }
 
 void CoverSensor::StoreTime(const wchar_t* name) const {

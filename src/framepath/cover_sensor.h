@@ -42,7 +42,10 @@ private:
     void FollowApplication() const;
     void UpdateShutterPicture(bool closed);
 
-    void SetPrivacyControl(bool on) const;
+    // The sensor sets the control as an application would, and the control refuses that while the shutter is closed;
+    // only the closing shutter's own SET gets through then.
+    enum class As { Client, Shutter };
+    void SetPrivacyControl(bool on, As setter = As::Client) const;
     void StoreTime(const wchar_t* name) const;
     void Store(const wchar_t* name, uint32_t value) const;
 

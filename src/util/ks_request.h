@@ -15,6 +15,9 @@ struct KsRequest {
     void* data = nullptr;
     ULONG dataLength = 0;
     ULONG* bytesReturned = nullptr;
+    // The privacy shutter's own SET of the privacy control, which the control takes even while the shutter rules it.
+    // Only the transform makes such a request: nothing that comes through IKsControl can.
+    bool fromShutter = false;
 
     bool Is(const GUID& set) const { return property->Set == set; }
     bool Is(const GUID& set, ULONG id) const { return property->Id == id && Is(set); }

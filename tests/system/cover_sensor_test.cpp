@@ -199,6 +199,25 @@ TEST_F(CoverTest, AnApplicationsPrivacyDarkensTheLedAndThenHandsBackToTheShutter
     EXPECT_EQ(Stored(L"PrivacyState"), 1u);
 }
 
+// Catches mode 3 forgetting the closed shutter while no application holds privacy, so that the shutter, which has
+// not moved, is announced as closing once more when it takes over.
+TEST_F(CoverTest, WithoutAnApplicationsPrivacyModeThreeRemembersTheShutter) {
+    Begin(Form::Ecp);
+    MoveShutter(true);
+    ASSERT_EQ(Stored(L"PrivacyState"), 1u);
+    camera().ClearRecord();
+    StoreDword(L"PrivacyMode", 3);
+    ASSERT_TRUE(camera().WaitFor(Sets(kLed, 1)));
+    AwaitPoll();
+    EXPECT_EQ(Stored(L"PrivacyMode"), 2u);
+    EXPECT_EQ(Stored(L"PrivacyState"), 0u);
+    EXPECT_FALSE(IsLive());
+
+    MoveShutter(false);
+    EXPECT_EQ(Stored(L"PrivacyState"), 0u);
+    EXPECT_TRUE(IsLive());
+}
+
 TEST_F(CoverTest, ManualExposurePausesTheShutterOnItsModule) {
     Begin(Form::Ecp, NamedCamera("privacy").ListedIn("manual_exposure_classic"));
     ASSERT_EQ(Set(kExposure, -5, kManual), S_OK);

@@ -158,6 +158,22 @@ TEST_F(ExtendedControlsTest, WhiteBalanceTakesTemperaturesAndPresets) {
     EXPECT_THAT((std::array{answer.minimum, answer.maximum, answer.step}), ElementsAre(2800, 6500, 10));
 }
 
+// Catches the mode of an automatic, locked or flag-less SET being kept and stored: applications send 0 there, and
+// every GET was refused until the next manual SET.
+TEST_F(ExtendedControlsTest, OnlyAManualWhiteBalanceChangesTheMode) {
+    constexpr uint64_t kStored = uint64_t{1} << 32 | 4510;
+    SetExtended(kWhiteBalanceMode, {.flags = kManual, .mode = 1, .value = 4510});
+    for (const ULONG flags : {kAuto, kLock, ULONG{0}, kManual}) {
+        SCOPED_TRACE(flags);
+        EXPECT_EQ(SetExtended(kWhiteBalanceMode, {.flags = flags, .mode = 0, .value = 0}),
+                  flags == kManual ? E_INVALIDARG : S_OK);
+        const Extended answer = GetExtended(kWhiteBalanceMode);
+        EXPECT_EQ(answer.mode, 1u);
+        EXPECT_EQ(answer.value, 4510u);
+        EXPECT_EQ(Stored(L"EXT_PHOTOMODE"), kStored);
+    }
+}
+
 TEST_F(ExtendedControlsTest, FlashPowerRoundsDownAndTorchPowerUp) {
     const auto light = [](uint64_t flags, ULONG power, Write write) {
         return SetCase{{.flags = flags, .mode = power}, {write}, S_OK, false};
@@ -336,17 +352,36 @@ TEST_F(RegionTest, TheFirstRegionIsSentInPixelsAndHandsControlsToTheCamera) {
 
 TEST_F(RegionTest, NoRegionMeansTheWholeFrame) {
     const Words noControls{1, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0};
-    for (const Words& payload : {noControls, RoiPayload({}), RoiPayload({{0, 0, 0x480000, 0x480000}})}) {
+    const Words inverted = RoiPayload({{0x40000000, 0, 0x20000000, 0x40000000}});
+    for (const Words& payload : {noControls, RoiPayload({}), RoiPayload({{0, 0, 0x480000, 0x480000}}), inverted}) {
         EXPECT_EQ(SetRegions(payload).hr, S_OK);
         EXPECT_THAT(camera().DataSet(kRegion), ElementsAre(Region(0, 0, 479, 639)));
     }
-    SetRegions(RoiPayload({{0x40000000, 0, 0x20000000, 0x40000000}}));
-    EXPECT_THAT(camera().DataSet(kRegion), ElementsAre(Region(0, 320, 240, 160), Region(0, 0, 479, 639)));
 
     Stream(NamedCamera("plain").ListedIn("roi_full_extent").ListedIn("roi_padded_height").WithTypes({Yuy2(960, 540)}),
            Yuy2(960, 540));
     SetRegions(noControls);
     EXPECT_THAT(camera().DataSet(kRegion), ElementsAre(Region(0, 0, 544, 960)));
+}
+
+// Catches negative corners reaching the camera, and a region wholly outside the frame steering its controls.
+TEST_F(RegionTest, ARegionIsClampedToTheFrame) {
+    const ByteString wholeFrame = Region(0, 0, 479, 639);
+    const std::pair<Fractions, std::vector<ByteString>> cases[] = {
+        {{0xC0000000, 0x10000000, 0x60000000, 0x40000000}, {Region(60, 0, 240, 480), Region(60, 0, 240, 480, 0xD)}},
+        {{0x20000000, 0x80000000, 0x60000000, 0x40000000}, {Region(0, 160, 240, 480), Region(0, 160, 240, 480, 0xD)}},
+        {{0x80000000, 0x80000000, 0xC0000000, 0xC0000000}, {wholeFrame}},
+        {{0x20000000, 0x10000000, 0xFFFFFFFF, 0x40000000}, {wholeFrame}},
+    };
+    for (const auto& [fractions, records] : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << fractions[0] << " " << fractions[1] << " " << fractions[2] << " "
+                                        << fractions[3]);
+        ASSERT_EQ(Set(kFocus, 100), S_OK);
+        EXPECT_EQ(SetRegions(RoiPayload({fractions})).hr, S_OK);
+        EXPECT_EQ(camera().DataSet(kRegion), records);
+        const bool steers = records.size() > 1;
+        EXPECT_EQ(camera().State().cameraControls.at(kFocus.id).flags, steers ? kAuto : kManual);
+    }
 }
 
 // 0x06666667 regions of 40 bytes wrap round to 24 bytes in 32 bits.
