@@ -59,7 +59,11 @@ PairTaps TapsOfPair(int pair, double factor, int sourceWidth) {
     return taps;
 }
 
-// `row` has at least two pairs.
+// `row` has at least two pairs. With samples a and b in the halves of a word and the weights w of b and 256 - w of a
+// crosswise, the product is a w + (a (256 - w) + b w) << 16 + b (256 - w) << 32. The last term falls off the word; the
+// first, like the middle one with its rounding 128, is at most 255 x 256 + 128 < 2^16, so no half carries into the
+// next and bits 24 to 31 hold (a (256 - w) + b w + 128) >> 8 exactly. Chroma is the same in 32-bit halves, each
+// holding a U and a V lane of 16 bits, which stay apart for the same reason.
 void ScaleRow(const uint8_t* row, std::span<const PairTaps> band, uint8_t* out) {
     for (const PairTaps& taps : band) {
         const auto luma = [&](int i) {

@@ -6,17 +6,10 @@
 #include <random>
 #include <vector>
 
+#include "support/instruction_sets.h"
+
 namespace cvdmft::test {
 namespace {
-
-// Each instruction set has its own copy of the kernel, and the dispatch alone would only ever pick the best one.
-class OnlyInstructionSet {
-public:
-    explicit OnlyInstructionSet(int64_t target) { hwy::SetSupportedTargetsForTest(target); }
-    ~OnlyInstructionSet() { hwy::SetSupportedTargetsForTest(0); }
-    OnlyInstructionSet(const OnlyInstructionSet&) = delete;
-    OnlyInstructionSet& operator=(const OnlyInstructionSet&) = delete;
-};
 
 // Catches a swapped pair of samples, a weight taken for the other sample, truncation in place of rounding, a
 // difference that does not wrap back, and a store beyond the windows' bytes, in every copy that this processor runs.

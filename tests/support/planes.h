@@ -1,11 +1,13 @@
 // Small planes for the tests of the pixel code.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
 #include <random>
 #include <string_view>
+#include <vector>
 
 #include "imaging/plane.h"
 
@@ -62,6 +64,43 @@ inline void FillRectangle(Plane plane, int left, int top, int width, int height,
         std::fill_n(plane.row(y) + left, width, value);
     }
 }
+
+// An output plane with guard bytes before and after it, which show a store that misses the plane. It starts from
+// `start`, which should differ from what the reference gives, so that an unwritten pixel shows too.
+class GuardedPlane {
+public:
+    static constexpr size_t kGuardBytes = 64;
+    static constexpr uint8_t kGuard = 0xA5;
+
+    explicit GuardedPlane(const Image& start)
+        : m_width(start.view().width),
+          m_height(start.view().height),
+          m_bytes(start.samples().size() + 2 * kGuardBytes, kGuard) {
+        std::ranges::copy(start.samples(), m_bytes.begin() + kGuardBytes);
+    }
+
+    Plane view() { return {m_bytes.data() + kGuardBytes, m_width, m_height}; }
+    operator Plane() { return view(); }
+
+    Image image() const {
+        Image image(m_width, m_height);
+        std::copy_n(m_bytes.begin() + kGuardBytes, image.view().size(), image.view().data);
+        return image;
+    }
+
+    bool guards_intact() const {
+        const auto intact = [](auto first, auto last) {
+            return std::all_of(first, last, [](uint8_t b) { return b == kGuard; });
+        };
+        return intact(m_bytes.begin(), m_bytes.begin() + kGuardBytes) &&
+               intact(m_bytes.end() - kGuardBytes, m_bytes.end());
+    }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<uint8_t> m_bytes;
+};
 
 }  // namespace test
 }  // namespace cvdmft

@@ -115,6 +115,9 @@ void comic_effect(YuvPlanes picture, int threshold, Scratch& scratch) {
     });
 }
 
+// In reals the shade is (1 - min(e, 64) / 64) (1 - s^2 / 128^2) 256, with s the shadow; over one denominator that is
+// (64 - min(e, 64)) (128^2 - s^2) / 4096, whose truncation one integer division gives, the numerator staying below
+// 2^20. The same steps in doubles are exact as well, being made of powers of two and of integers far below 2^53.
 void sketch_effect(ConstPlane source, Plane destination) {
     for_each_neighbourhood(source, [=](size_t i, Neighbourhood n) {
         const int edge = std::min(std::abs(4 * n.centre - n.up - n.down - n.left - n.right), kFullEdge);

@@ -147,10 +147,15 @@ void grow_region(Plane mask, Plane depth, Scratch& scratch) {
     const ConstPlane whole_mask = scope.copy_of(mask);
     const ConstPlane whole_depth = scope.copy_of(depth);
     RegionWalker regions(whole_mask, scope);
+    // Three 3x3 erosions are one of radius 3: a pixel takes the minimum over the places that it reaches in three steps
+    // of one pixel, and on a rectangle those are all the places within 3 of it that lie on the plane.
     window_filter(mask, mask, kCoreRadius, scratch);
     window_filter(depth, depth, kCoreRadius, scratch);
 
-    // The whole region takes the mask value of its seed, but for the seed itself, which stays eroded.
+    // The whole region takes the mask value of its seed, but for the seed itself, which stays eroded. A flood pixel by
+    // pixel would also mark the pixels around a region, but those are 200 or below and so never seeds after the
+    // erosion: the regions are the 4-connected sets of input pixels above 200, each seeded by the first of its pixels
+    // in raster order that is still above 200 after the erosion.
     const auto grow_from = [&](int x, int y) {
         const uint8_t seed_mask = mask.at(x, y);
         const uint8_t seed_depth = depth.at(x, y);

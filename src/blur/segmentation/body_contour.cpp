@@ -10,7 +10,10 @@ namespace {
 
 constexpr uint8_t kMinGate = 20;
 
-// Searches from `first` in `direction` towards the centre.
+// Searches from `first` in `direction` towards the centre. The mean of the columns between x and the centre reaches
+// the threshold in integer division, sum / count >= threshold, exactly when sum >= threshold x count: the sums are of
+// differences floored at 0, so the quotient truncates downwards, and the count is positive. `direction` turns both
+// sides round for a search from the right, and in 64 bits the product cannot overflow.
 std::optional<int> find_limit(const int* sums, const uint8_t* gate, int first, int centre, int direction,
                               int64_t threshold) {
     for (int x = first; x != centre; x += direction) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "blur/imaging/colour.h"
@@ -102,19 +103,37 @@ TEST(Effects, ComicPosterisesAndInksTheSteps) {
     }
 }
 
-// Catches the integer form parting from the formula in reals.
+// The sketch as its formula in reals, with the border repeated.
+Image PlainSketch(const Image& source) {
+    return Drawn(SizeOf(source), [&](int x, int y) {
+        const int c = source.at(x, y);
+        const int e = abs(4 * c - Replicated(source, x, y - 1) - Replicated(source, x, y + 1) -
+                          Replicated(source, x - 1, y) - Replicated(source, x + 1, y));
+        const double a = std::min(1.0, e * 0.015625);
+        const double s = c < 128 ? (1.0 - c * 0.0078125) * (1.0 - c * 0.0078125) : 0.0;
+        return std::min(255.0, std::trunc((1.0 - a) * (1.0 - s) * 256.0));
+    });
+}
+
+// Catches the integer form parting from the formula in reals, a neighbour taken across the border or from the next
+// row, and a store beside the plane.
 TEST(Effects, SketchShadesEdgesAndShadows) {
-    const Image noise = Noise(kSize);
-    const Image source = Drawn(kSize, [&](int x, int y) { return 2 * x + noise.at(x, y) % 32; });
-    Image sketch = noise;
-    sketch_effect(source, sketch);
-    EXPECT_EQ(sketch, Drawn(kSize, [&](int x, int y) {
-                  const int own = source.at(x, y);
-                  const int edge = abs(4 * own - Replicated(source, x - 1, y) - Replicated(source, x + 1, y) -
-                                       Replicated(source, x, y - 1) - Replicated(source, x, y + 1));
-                  const double shadow = std::max(1.0 - own / 128.0, 0.0);
-                  return std::min((1.0 - std::min(edge / 64.0, 1.0)) * (1.0 - shadow * shadow) * 256.0, 255.0);
-              }));
+    for (const Size size : kAwkwardSizes) {
+        const Image noise = Noise(size);
+        const Image sources[] = {Drawn(size, [&](int x, int y) { return 2 * x + noise.at(x, y) % 32; }),
+                                 noise,
+                                 Image(size.width, size.height, 0),
+                                 Image(size.width, size.height, 64),
+                                 Image(size.width, size.height, 200),
+                                 Image(size.width, size.height, 255)};
+        for (const Image& source : sources) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " from " << +source.at(0, 0));
+            GuardedPlane sketch(Noise(size, 9));
+            sketch_effect(source, sketch);
+            EXPECT_EQ(sketch.image(), PlainSketch(source));
+            EXPECT_TRUE(sketch.guards_intact());
+        }
+    }
 }
 
 // Skin on the left and grey on the right: catches smoothing of the wrong side, and touched chroma.

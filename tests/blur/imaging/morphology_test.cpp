@@ -94,6 +94,27 @@ TEST(GrowRegion, MatchesAFloodPixelByPixel) {
     }
 }
 
+// One window of radius 3 stands for the three erosions, on planes smaller than it too. Catches a stack of runs too
+// small for a region that fills a narrow plane.
+TEST(GrowRegion, MatchesAFloodPixelByPixelOnSmallAndFlatPlanes) {
+    Scratch scratch;
+    for (const Size size : kAwkwardSizes) {
+        const Image noise = Noise(size, 3);
+        const Image masks[] = {
+            Drawn(size, [&](int x, int y) { return noise.at(x, y) < 40 ? 200 : 201 + noise.at(x, y) % 55; }),
+            Image(size.width, size.height, 0), Image(size.width, size.height, 255)};
+        for (const Image& input : masks) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " from " << +input.at(0, 0));
+            Image mask = input, depth = Noise(size, 4);
+            Image expected_mask = mask, expected_depth = depth;
+            GrowPixelByPixel(expected_mask, expected_depth);
+            grow_region(mask, depth, scratch);
+            EXPECT_EQ(mask, expected_mask);
+            EXPECT_EQ(depth, expected_depth);
+        }
+    }
+}
+
 TEST(MorphologyVariants, OpenGateAndThin) {
     Scratch scratch;
     Image mask = ImageOf({{0, 255, 0, 255, 255, 255, 0, 9, 255}});

@@ -94,6 +94,10 @@ void fill_gaps_of_row(Plane mask, ConstIntegral sums, int y) {
     }
 }
 
+// Clearing the fallback outside the columns that hold a 255, and where it is not trusted, before copying it into the
+// empty columns of the range only changes what is copied: so those pixels take background straight away, and the
+// fallback, which becomes a copy of the mask at the end, is never cleared. A range above the plane clears the mask,
+// whose columns then take only background, and so the fallback too.
 template <typename Trusted>
 void fill_columns(Plane mask, Plane fallback, MaskBox range, Trusted is_trusted) {
     if (range.top < 0) {

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
+#include "blur/segmentation/head_scene.h"
 #include "support/yuv_picture.h"
 
 namespace cvdmft::blur {
@@ -75,6 +78,73 @@ TEST(GapFilling, EmptyColumnsBetweenForegroundComeFromTheFallback) {
     fill_mask_columns(mask, fallback, {-1, 1, 0, 5});
     EXPECT_EQ(mask, Image(6, 2));
     EXPECT_EQ(fallback, mask);
+}
+
+// The column fill step by step: clear the fallback outside the columns that hold a 255, clear its 255s where the
+// reference is dark, copy it into the columns of the range that hold no 255, and copy the mask back over it. The range
+// is taken as far as it lies on the plane.
+void FillColumnsStepByStep(Image& mask, Image& fallback, const Image* reference, RoiRect range) {
+    const int width = mask.view().width, height = mask.view().height;
+    if (range.top < 0) {
+        mask = fallback = Image(width, height);
+        return;
+    }
+    int leftmost = width, rightmost = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (mask.at(x, y) == 255) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (x < leftmost || x > rightmost || (reference && fallback.at(x, y) > 254 && reference->at(x, y) < 12)) {
+                fallback.at(x, y) = 0;
+            }
+        }
+    }
+    const int bottom = std::min(range.bottom, height - 1);
+    for (int x = std::max(range.left, 0); x <= std::min(range.right, width - 1); ++x) {
+        bool holds_foreground = false;
+        for (int y = range.top; y <= bottom; ++y) {
+            holds_foreground |= mask.at(x, y) == 255;
+        }
+        for (int y = range.top; y <= bottom && !holds_foreground; ++y) {
+            mask.at(x, y) = fallback.at(x, y);
+        }
+    }
+    fallback = mask;
+}
+
+// The fill writes each column once instead of clearing the fallback first. Catches a column taken from beyond the
+// columns that hold a 255, a column overwritten although it holds one, a 255 of the fallback that the reference should
+// have kept out, a range that reaches off the plane, and a fallback that is not left a copy of the mask.
+TEST(GapFilling, ColumnFillsMatchTheirSteps) {
+    for (unsigned seed = 0; seed < 300; ++seed) {
+        HeadScene scene(seed);
+        const Image solid = scene.Mask(scene.Between(0, 8)), grey = scene.Patches(0, 254);
+        Image source =
+            Drawn({scene.width, scene.height}, [&](int x, int y) { return std::max(solid.at(x, y), grey.at(x, y)); });
+        const Image spare_ones = scene.Mask(40), spare_levels = scene.Patches(0, 255);
+        Image spare = Drawn({scene.width, scene.height},
+                            [&](int x, int y) { return std::max(spare_ones.at(x, y), spare_levels.at(x, y)); });
+        const Image reference = scene.Patches(0, 24);
+        const RoiRect range = seed % 2 ? scene.WildBox() : scene.Box();
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        for (const Image* with : {static_cast<const Image*>(nullptr), &reference}) {
+            Image mask = source, fallback = spare, expected_mask = source, expected_fallback = spare;
+            FillColumnsStepByStep(expected_mask, expected_fallback, with, range);
+            if (with) {
+                fill_mask_columns_ref(mask, fallback, *with, range);
+            } else {
+                fill_mask_columns(mask, fallback, range);
+            }
+            ASSERT_EQ(mask, expected_mask) << (with ? "with" : "without") << " reference";
+            ASSERT_EQ(fallback, expected_fallback);
+        }
+    }
 }
 
 }  // namespace
