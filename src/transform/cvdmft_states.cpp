@@ -164,6 +164,9 @@ HRESULT CCvDMFT::ChangeInput(StateChange& change, DeviceStreamState state) {
         m_state.streamStarted = false;
     }
     DbgPrint("<DMFT> Checking new mediatype for input pin %d\n", stream);
+    if (change.Starts()) {
+        PrepareCameraForStart();
+    }
 
     // Only a start chooses another input type, unless the input has none.
     const ComPtr<IMFMediaType> outputType = change.newType ? change.newType : change.output.CurrentType();
@@ -172,7 +175,6 @@ HRESULT CCvDMFT::ChangeInput(StateChange& change, DeviceStreamState state) {
         RETURN_IF_FAILED(found == S_FALSE ? MF_E_INVALIDMEDIATYPE : found);
     }
     if (change.Starts()) {
-        PrepareCameraForStart();
         NoteInputTypeChange(change);
     }
     DbgPrint("<DMFT> Changing state on input pin %d to %d \n", stream, state);
