@@ -149,6 +149,7 @@ private:
     HRESULT ChangeMediaTypeEx(DWORD stream, IMFMediaType* type, DeviceStreamState requested);
     HRESULT ChangeInput(StateChange& change, DeviceStreamState state);
     void PrepareCameraForStart();
+    void RestoreStoredControls();
     void PrepareCameraForStop();
     void NoteInputTypeChange(const StateChange& change);
     HRESULT ChangeOutput(const StateChange& change);
