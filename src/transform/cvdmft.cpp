@@ -60,9 +60,14 @@ HRESULT CCvDMFT::Shutdown() {
     if (!m_gate.Close()) {
         return MF_E_SHUTDOWN;
     }
-    // A state change may be waiting for a frame server that will never answer now.
-    if (m_initialized) {
-        m_controller->CancelInputWaits();
+    {
+        // An initialisation that is replacing the controller finishes first; one that has yet to begin never will.
+        const ScopedLock lock(m_controllerLock);
+        m_shutdownBegun = true;
+        // A state change may be waiting for a frame server that will never answer now.
+        if (m_initialized) {
+            m_controller->CancelInputWaits();
+        }
     }
     m_gate.WaitUntilEmpty();
 

@@ -149,6 +149,7 @@ private:
     HRESULT ChangeMediaTypeEx(DWORD stream, IMFMediaType* type, DeviceStreamState requested);
     HRESULT ChangeInput(StateChange& change, DeviceStreamState state);
     void PrepareCameraForStart();
+    void RestoreStoredControls();
     void PrepareCameraForStop();
     void NoteInputTypeChange(const StateChange& change);
     HRESULT ChangeOutput(const StateChange& change);
@@ -207,6 +208,10 @@ private:
 
     CallGate m_gate;
     CriticalSection m_lock;
+    // Taken after m_lock. InitializeTransform holds it while it replaces m_controller, Shutdown while it wakes the
+    // controller's waits and marks the end.
+    CriticalSection m_controllerLock;
+    bool m_shutdownBegun = false;  // Guarded by m_controllerLock.
     std::atomic<bool> m_initialized = false;
     std::atomic<bool> m_shutDown = false;
 

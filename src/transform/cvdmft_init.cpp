@@ -91,6 +91,12 @@ HRESULT CCvDMFT::InitializeTransform(IMFAttributes* attributes) {
     return Call("CCvDMFT::InitializeTransform", [&] {
         RETURN_IF_NULL(attributes, E_INVALIDARG);
         const ScopedLock lock(m_lock);
+        const ScopedLock replacing(m_controllerLock);
+        // Shutdown may have begun while this call waited behind a state change. It deletes the controller whose
+        // waits it has woken, so that one stays.
+        if (m_shutdownBegun) {
+            return MF_E_SHUTDOWN;
+        }
         DeleteController();
         RETURN_IF_FAILED(Initialize(*attributes));
         m_initialized = true;

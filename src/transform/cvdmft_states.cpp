@@ -28,6 +28,8 @@ void TraceType(IMFMediaType* type) {
 // One call of SetOutputStreamState.
 struct CCvDMFT::StateChange {
     bool Starts() const { return requested == DeviceStreamState_Run && newType; }
+    // A running stream that is given another type: only the type is negotiated again, the camera is as it was.
+    bool Restarts() const { return Starts() && oldOutputState == DeviceStreamState_Run; }
     bool Stops() const { return requested == DeviceStreamState_Stop && oldOutputState == DeviceStreamState_Run; }
 
     CInPin& input;
@@ -164,6 +166,9 @@ HRESULT CCvDMFT::ChangeInput(StateChange& change, DeviceStreamState state) {
         m_state.streamStarted = false;
     }
     DbgPrint("<DMFT> Checking new mediatype for input pin %d\n", stream);
+    if (change.Starts() && !change.Restarts()) {
+        PrepareCameraForStart();
+    }
 
     // Only a start chooses another input type, unless the input has none.
     const ComPtr<IMFMediaType> outputType = change.newType ? change.newType : change.output.CurrentType();
@@ -172,7 +177,6 @@ HRESULT CCvDMFT::ChangeInput(StateChange& change, DeviceStreamState state) {
         RETURN_IF_FAILED(found == S_FALSE ? MF_E_INVALIDMEDIATYPE : found);
     }
     if (change.Starts()) {
-        PrepareCameraForStart();
         NoteInputTypeChange(change);
     }
     DbgPrint("<DMFT> Changing state on input pin %d to %d \n", stream, state);
@@ -198,6 +202,15 @@ void CCvDMFT::PrepareCameraForStart() {
     }
     if (m_state.profile.customerClass == KESTRA_JAPAN_CLASS) {
         m_state.isSensorCamera ? RestoreIRPrivacyControl() : LastShutterOnMode();
+    }
+}
+
+// The stored controls, set again when the camera starts streaming.
+void CCvDMFT::RestoreStoredControls() {
+    if (!m_state.isSensorCamera && !m_state.IsModule(ModuleList::NoRestore)) {
+        RestoreControl();
+    } else if (m_state.isSensorCamera && m_state.profile.customerClass == KESTRA_JAPAN_CLASS) {
+        RestoreIRPrivacyControl();
     }
 }
 
@@ -241,13 +254,12 @@ HRESULT CCvDMFT::ChangeOutput(const StateChange& change) {
     m_state.sizes.frame = FrameSizeOf(change.newType.Get()).value_or(FrameSize{});
     m_state.streamStarted = true;
 
-    // The camera is running by now. The pin stays closed until the controls are restored, privacy among them.
+    // The camera is running by now. The pin stays closed until the controls are restored, privacy among them. A
+    // stream that kept running kept them.
     RETURN_IF_FAILED(output.ChangeMediaTypeFromInpin(change.input, change.inputType.Get(), change.newType.Get(),
                                                      DeviceStreamState_Disabled));
-    if (!m_state.isSensorCamera && !m_state.IsModule(ModuleList::NoRestore)) {
-        RestoreControl();
-    } else if (m_state.isSensorCamera && m_state.profile.customerClass == KESTRA_JAPAN_CLASS) {
-        RestoreIRPrivacyControl();
+    if (!change.Restarts()) {
+        RestoreStoredControls();
     }
     output.SetDiscontinuityFlag(true);
     output.SetState(change.requested);

@@ -100,6 +100,25 @@ TEST_F(LifetimeTest, ShutdownWakesAWaitingStateChange) {
     EXPECT_EQ(start.get(), MF_E_SHUTDOWN);
 }
 
+// Catches a second initialisation that deletes the controller while Shutdown is waking the calls that wait on it.
+TEST_F(LifetimeTest, AnInitialisationOvertakenByShutdownLeavesTheControllerAlone) {
+    Open("plain");
+    server().answersStateChanges = false;
+    auto start = std::async(std::launch::async, [this] { return server().Start(Yuy2()); });
+    ASSERT_TRUE(server().WaitForEvents(METransformInputStreamStateChanged));
+    trace.Clear();
+    camera().ClearRecord();
+    // The waiting state change holds the transform's lock, so the initialisation gets in and queues for it.
+    auto again = std::async(std::launch::async,
+                            [this] { return transform().InitializeTransform(&server().DeviceAttributes()); });
+    ASSERT_TRUE(trace.WaitFor("[->CCvDMFT::InitializeTransform]"));
+
+    EXPECT_EQ(server().Shutdown(), S_OK);
+    EXPECT_EQ(start.get(), MF_E_SHUTDOWN);
+    EXPECT_EQ(again.get(), MF_E_SHUTDOWN);
+    EXPECT_EQ(camera().Requests().size(), 0u) << "the initialisation went on to the camera";
+}
+
 // Catches a transform that relies on Shutdown to stop its threads and break its links.
 TEST_F(LifetimeTest, TheLastReleaseCleansUpWithoutShutdown) {
     for (const char* name : {"privacy", "blur", "ir"}) {

@@ -19,7 +19,39 @@ protected:
         const auto events = server().Events(METransformInputStreamStateChanged);
         return events.empty() ? std::nullopt : std::optional(events.back().preferredState);
     }
+
+    // Settings for all that a start does to a camera of the class that is prepared: the blur register written back,
+    // the shutter's cover mode and a chip register reset after a shutter stored as closed, and the IR privacy switch.
+    void OpenPrepared(const CameraModel& model) {
+        Plug(model);
+        StoreDword(L"OpenBlurForProperty", 1);
+        StoreDword(L"LastShutterOnMode", 1);
+        StoreQword(L"CAMERA_PRIVACY", StoredControl(1));
+        Open();
+        camera().ClearRecord();
+    }
+
+    // What of the preparation reaches the camera other than its chip.
+    std::vector<Request> Preparation() {
+        return camera().Requests([](const Request& request) {
+            return Sets(UnitControl(CRV_EXT_COVER_MODE_CTL))(request) ||
+                   Sets(UnitControl(CRV_EXT_PRIVACY_ENABLE_CTL))(request);
+        });
+    }
+
+    // The first trace line with the text.
+    ptrdiff_t LineOf(std::string_view text) {
+        const std::vector<std::string> lines = trace.Lines();
+        return std::ranges::find_if(lines, [text](const std::string& line) { return line.find(text) != line.npos; }) -
+               lines.begin();
+    }
 };
+
+std::vector<CameraModel> PreparedCameras() {
+    CameraModel colour = NamedCamera("blur-mjpeg").ListedIn("blur_firmware").ListedIn("shutter_reset_c648");
+    colour.state.chip.revision = 0x7618;
+    return {colour, NamedCamera("ir").WithProfile(KESTRA_JAPAN_CLASS)};
+}
 
 // Catches any byte that a camera without processors changes, and a type change that leaves something behind.
 TEST_F(StreamingTest, APlainCameraGivesBackItsInputInEveryType) {
@@ -111,6 +143,34 @@ TEST_F(StreamingTest, AFailedStartCanBeRepeated) {
     EXPECT_EQ(Announced(DeviceStreamState_Run, Yuy2()), DeviceStreamState_Run);
     Start();
     EXPECT_TRUE(Process(SceneFrame()).bytes == SceneFrame().bytes);
+}
+
+// Catches a start that chooses the input's type before the camera is prepared, and a new type for a running
+// stream that prepares the camera again as if it had been stopped.
+TEST_F(StreamingTest, OnlyAStartFromAStopPreparesTheCamera) {
+    for (const CameraModel& model : PreparedCameras()) {
+        SCOPED_TRACE(model.name);
+        OpenPrepared(model);
+        const std::vector<VideoType> types = server().OutputTypes();
+        trace.Clear();
+        Start(types.at(0));
+        const ptrdiff_t prepared = LineOf(model.isSensorCamera ? "[->CCvDMFT::RestoreIRPrivacyControl]" : "3F04 = 0");
+        EXPECT_LT(LineOf("Checking new mediatype for input pin"), prepared);
+        EXPECT_LT(model.isSensorCamera ? prepared : LineOf("Reset TSP by register"),
+                  LineOf("pFromMediaType frame rate"));
+        ASSERT_THAT(Preparation(), Not(IsEmpty()));
+        if (!model.isSensorCamera) {
+            EXPECT_THAT(camera().ChipWrites(), IsSupersetOf({ChipWrite{0x20003F04, 0}, ChipWrite{0xC648, 0}}));
+        }
+
+        camera().ClearRecord();
+        EXPECT_EQ(
+            transform().SetOutputStreamState(0, server().FindOutputType(types.at(1)).Get(), DeviceStreamState_Run, 0),
+            S_OK);
+        EXPECT_EQ(Process(SceneFrame()).type, types.at(1));
+        EXPECT_THAT(Preparation(), IsEmpty());
+        EXPECT_THAT(camera().ChipWrites(), IsEmpty());
+    }
 }
 
 // Catches a wait that is ended by an earlier answer, or by the answer for another camera.
