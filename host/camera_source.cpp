@@ -20,7 +20,8 @@ ComPtr<IMFAttributes> MakeAttributes() {
 
 Request RecordOf(std::string_view call, const KsRequest& request) {
     Request record{.call = call, .data = {request.Bytes().begin(), request.Bytes().end()}};
-    if (!request.property) {
+    // Like a driver, read no header that the caller has not given whole.
+    if (!request.property || request.propertyLength < sizeof(KSPROPERTY)) {
         return record;
     }
     record.control = {request.property->Set, request.property->Id};

@@ -63,7 +63,7 @@ ULONG Message(TRACEHANDLE logger, ULONG, const GUID*, USHORT number, ...) {
     const size_t bytes = text ? va_arg(args, size_t) : 0;
     va_end(args);
     if (TraceLog* log = g_log; log && logger == kLogger) {
-        log->Receive(TextOf(number, text, bytes));
+        log->Receive(TextOf(number, text, bytes), text && number == kWideLine);
     }
     return ERROR_SUCCESS;
 }
@@ -115,10 +115,13 @@ void TraceLog::Listen(Listener listener) {
     m_listener = std::move(listener);
 }
 
-void TraceLog::Receive(const std::string& line) {
+void TraceLog::Receive(const std::string& line, bool wide) {
     std::unique_lock lock(m_monitor);
     const Listener listener = m_listener;
     lock.unlock();
+    if (wide) {
+        m_wideLines.Add(line);
+    }
     m_lines.Add(line);
     if (listener) {
         listener(line);

@@ -8,18 +8,11 @@
 #include "device/persistence_keys.h"
 #include "util/trace.h"
 
-// The wrapper's lines name their place by a number of their own, which tools that read the trace look for and
-// which stays when the code around it moves.
-#define DbgPrintAtSite(site, format, ...)                                                                     \
-    (::cvdmft::IsTraceEnabled()                                                                               \
-         ? ::cvdmft::trace_detail::PrintAt("[%05d][%02d:%02d:%03d][%s@%d] " format,                           \
-                                           ::cvdmft::trace_detail::FunctionName(__PRETTY_FUNCTION__).c_str(), \
-                                           site __VA_OPT__(, ) __VA_ARGS__)                                   \
-         : void())
-
 namespace cvdmft {
 namespace {
 
+// The wrapper's lines name their place by a number of their own, which tools that read the trace look for and
+// which stays when the code around it moves.
 constexpr int kFaceCountSite = 319;
 constexpr int kNoFaceSite = 323;
 constexpr int kFaceSite = 332;
@@ -91,16 +84,16 @@ bool CBlurAlgorithm::DoBgBlur(uint8_t* frame, uint32_t width, uint32_t height, i
     m_frame = {
         .frame = frame, .width = width, .height = height, .frame_index = frameIndex, .illumination = illumination};
 
-    DbgPrintAtSite(kFaceCountSite, "size of vector_rect %d\n", static_cast<int>(faces.size()));
+    DbgPrintAtLine(kFaceCountSite, "size of vector_rect %d\n", static_cast<int>(faces.size()));
     if (faces.empty()) {
-        DbgPrintAtSite(kNoFaceSite, "ROI not found\n");
+        DbgPrintAtLine(kNoFaceSite, "ROI not found\n");
     } else if (roiValid && m_handle.started()) {
         const FaceBox face = faces.front();
-        DbgPrintAtSite(kFaceSite, "[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", face.left, face.right, face.top,
+        DbgPrintAtLine(kFaceSite, "[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", face.left, face.right, face.top,
                        face.bottom);
-        DbgPrintAtSite(kScalingSite, "Do scaling down\n");
+        DbgPrintAtLine(kScalingSite, "Do scaling down\n");
         const blur::FaceRoi& roi = m_handle.param->face_roi = blur::to_face_roi(face);
-        DbgPrintAtSite(kScaledFaceSite, "[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", roi.left, roi.right, roi.top,
+        DbgPrintAtLine(kScaledFaceSite, "[Face ROI] m_rcRoi =((%d, %d) - (%d, %d))\n\n", roi.left, roi.right, roi.top,
                        roi.bottom);
     }
 
@@ -116,7 +109,7 @@ bool CBlurAlgorithm::DoBgBlur(uint8_t* frame, uint32_t width, uint32_t height, i
 }
 
 uint32_t CBlurAlgorithm::GetBlurControlData() const {
-    DbgPrintAtSite(kGetModeSite, "enter\n");
+    DbgPrintAtLine(kGetModeSite, "enter\n");
     const ScopedLock lock(m_lock);
     if (!m_handle.started()) {
         WarnNotStarted();
@@ -126,7 +119,7 @@ uint32_t CBlurAlgorithm::GetBlurControlData() const {
 }
 
 void CBlurAlgorithm::SetBlurControlData(uint32_t mode) {
-    DbgPrintAtSite(kSetModeSite, "enter\n");
+    DbgPrintAtLine(kSetModeSite, "enter\n");
     const ScopedLock lock(m_lock);
     WriterRegistryDWORD(m_registryKey, PropertySaveNames::kBlurMode, mode);
     if (m_handle.started()) {

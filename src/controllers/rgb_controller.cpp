@@ -15,6 +15,9 @@ namespace {
 // The controls whose lengths the trace lists when the pins are made; the unit may know one more.
 constexpr ULONG kTracedUnitControls = 31;
 
+// Enough of an event request to tell whose it is; its flags follow.
+constexpr ULONG kEventSetAndIdBytes = offsetof(KSEVENT, Flags);
+
 }  // namespace
 
 RGBController::RGBController(IMFTransform* source, ControllerHost host)
@@ -120,12 +123,14 @@ HRESULT RGBController::KsEvent(const KsRequest& request) {
     if (!request.property) {
         return DMFT_E_NOT_HANDLED;
     }
+    // Whose the request is comes first: the length of another's is the driver's to judge.
+    if (request.propertyLength >= kEventSetAndIdBytes &&
+        (!request.Is(KSEVENTSETID_ExtendedCameraControl) ||
+         !m_properties.Find(KSPROPERTYSETID_ExtendedCameraControl, request.property->Id))) {
+        return DMFT_E_NOT_HANDLED;
+    }
     HRESULT hr = CheckEventLength(request);
     if (SUCCEEDED(hr)) {
-        if (!request.Is(KSEVENTSETID_ExtendedCameraControl) ||
-            !m_properties.Find(KSPROPERTYSETID_ExtendedCameraControl, request.property->Id)) {
-            return DMFT_E_NOT_HANDLED;
-        }
         hr = AddEvent(request);
     }
     DbgPrint("<DMFT> RGBController::KsEvent return 0x%08X\n", hr);

@@ -2,6 +2,7 @@
 #include "platform/guids.h"
 #include "transform/cvdmft.h"
 #include "util/debug_text.h"
+#include "util/text.h"
 
 namespace cvdmft {
 namespace {
@@ -72,7 +73,7 @@ HRESULT CCvDMFT::KsProperty(PKSPROPERTY property, ULONG propertyLength, void* da
 }
 
 HRESULT CCvDMFT::AnswerProperty(const KsRequest& request) {
-    DbgPrintW(L"<DMFT> PropSet=%S, Id=%d\n", AttributeText(request.property->Set).c_str(), request.property->Id);
+    DbgPrint("<DMFT> PropSet=%S, Id=%d\n", ToWide(AttributeText(request.property->Set)).c_str(), request.property->Id);
     ObserveRequest(request);
     TraceRequest(*request.property);
 

@@ -3,8 +3,18 @@
 
 #include "transform/cvdmft.h"
 #include "util/debug_text.h"
+#include "util/text.h"
 
 namespace cvdmft {
+namespace {
+
+// A media type's text is narrow and too long for a wide line, but the "%S" of its lines takes wide text. A printer
+// without text shows as the runtime shows a null string.
+std::wstring Widened(const char* text) {
+    return text ? ToWide(text) : L"(null)";
+}
+
+}  // namespace
 
 HRESULT CCvDMFT::GetStreamCount(DWORD* inputs, DWORD* outputs) {
     return Call("CCvDMFT::GetStreamCount", [&] {
@@ -35,8 +45,8 @@ HRESULT CCvDMFT::GetInputAvailableType(DWORD stream, DWORD index, IMFMediaType**
         RETURN_IF_NULL(pin, MF_E_INVALIDSTREAMNUMBER);
         const HRESULT hr = pin->GetMediaType(index, type);
         if (SUCCEEDED(hr)) {
-            DbgPrintW(L"<DMFT> IutputType[stream=%d, typeIndex=%d] = %S \n", stream, index,
-                      MediaTypePrinter(*type).DumpAll());
+            DbgPrint("<DMFT> IutputType[stream=%d, typeIndex=%d] = %S \n", stream, index,
+                     Widened(MediaTypePrinter(*type).DumpAll()).c_str());
         }
         return hr;
     });
@@ -71,7 +81,8 @@ HRESULT CCvDMFT::GetOutputCurrentType(DWORD stream, IMFMediaType** type) {
         RETURN_IF_NULL(pin, MF_E_INVALIDSTREAMNUMBER);
         DbgPrint("<DMFT> GetOutputCurrentType for stream=%d\n", stream);
         RETURN_IF_FAILED(pin->GetCurrentMediaType(type));
-        DbgPrintW(L"<DMFT> CurrentOutputType[stream=%d] = %S \n", stream, MediaTypePrinter(*type).DumpKeyAttributes());
+        DbgPrint("<DMFT> CurrentOutputType[stream=%d] = %S \n", stream,
+                 Widened(MediaTypePrinter(*type).DumpKeyAttributes()).c_str());
         return S_OK;
     });
 }

@@ -10,11 +10,11 @@ PcModel::PcModel() {
     RegistryKey key;
     key.Open(HKEY_LOCAL_MACHINE, L"HARDWARE\\DESCRIPTION\\SYSTEM\\BIOS", KEY_READ);
     if (const auto vendor = ReadRegistrySZ(key, L"BIOSVendor")) {
-        DbgPrintW(L"<DMFT>  BIOSVendor:%s \n", vendor->c_str());
+        DbgPrint("<DMFT>  BIOSVendor:%s \n", ToNarrow(*vendor).c_str());
         m_vendor = ToUpper(*vendor);
     }
     if (const auto version = ReadRegistrySZ(key, L"BIOSVersion")) {
-        DbgPrintW(L"<DMFT>  BIOSVersion:%s \n", version->c_str());
+        DbgPrint("<DMFT>  BIOSVersion:%s \n", ToNarrow(*version).c_str());
         m_version = ToUpper(*version);
     }
 }

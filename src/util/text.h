@@ -24,4 +24,12 @@ inline std::string ToNarrow(std::wstring_view text) {
     return narrow;
 }
 
+// Byte for byte, so that the runtime's "%S", which narrows again, gives back the same bytes.
+inline std::wstring ToWide(std::string_view text) {
+    std::wstring wide(text.size(), L'\0');
+    std::ranges::transform(text, wide.begin(),
+                           [](char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); });
+    return wide;
+}
+
 }  // namespace cvdmft

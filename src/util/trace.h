@@ -52,12 +52,19 @@ void PrintAt(CheckedFormat<char, uint32_t, int, int, int, const char*, int, std:
 #define DbgPrintW(...) (::cvdmft::IsTraceEnabled() ? ::cvdmft::trace_detail::PrintWide(__VA_ARGS__) : void())
 
 // A line that begins with the thread, the time, the function and the source line.
-#define DbgPrintAt(...) DbgPrintAs(::cvdmft::trace_detail::FunctionName(__PRETTY_FUNCTION__).c_str(), __VA_ARGS__)
+#define DbgPrintAt(...) DbgPrintAtLine(__LINE__, __VA_ARGS__)
+
+// The same with a number of the caller's own in place of the source line.
+#define DbgPrintAtLine(line, ...) \
+    DbgPrintLocated(::cvdmft::trace_detail::FunctionName(__PRETTY_FUNCTION__).c_str(), line, __VA_ARGS__)
 
 // The same in the name of another function: for a step of that function, or a routine that serves many.
-#define DbgPrintAs(function, format, ...)                                                                            \
+#define DbgPrintAs(function, ...) DbgPrintLocated(function, __LINE__, __VA_ARGS__)
+
+// What the three above write.
+#define DbgPrintLocated(function, line, format, ...)                                                                 \
     (::cvdmft::IsTraceEnabled() ? ::cvdmft::trace_detail::PrintAt("[%05d][%02d:%02d:%03d][%s@%d] " format, function, \
-                                                                  __LINE__ __VA_OPT__(, ) __VA_ARGS__)               \
+                                                                  line __VA_OPT__(, ) __VA_ARGS__)                   \
                                 : void())
 
 // Traces the entry to a function and, however it is left, the exit with the time it took.

@@ -163,6 +163,35 @@ TEST_F(ModuleTest, TraceLinesHaveTheirForms) {
                     EndsWith("][<-CCvDMFT::GetOutputAvailableType][elapsed 1234 ms]\n")));
 }
 
+// Catches a line sent as wide text that is not one of the device strings' lines: its buffer of 255 characters
+// cuts a media type in the middle of a value.
+TEST_F(ModuleTest, OnlyTheLinesOfDeviceStringsGoOutWide) {
+    Open("plain");
+    EXPECT_THAT(trace.WideLines(),
+                AllOf(Contains(StartsWith("<DMFT> dev_path=")), Contains(StartsWith("wszInstanceID2 = ")),
+                      Each(AnyOf(StartsWith("<DMFT> dev_path="), StartsWith("<DMFT> Symbolic link="),
+                                 StartsWith("wszVIDPID"), StartsWith("wszInstanceID"),
+                                 StartsWith("<DMFT> QueryInterface-> "), StartsWith("<DMFT> KsProperty: ")))));
+    EXPECT_THAT(trace.Lines(), IsSupersetOf({"<DMFT>  BIOSVendor:Kestra \n", "<DMFT>  BIOSVersion:K1AB0123 \n"}));
+
+    trace.Clear();
+    ComPtr<IMFMediaType> type;
+    ASSERT_EQ(transform().GetInputAvailableType(0, 0, type.Put()), S_OK);
+    Start(Yuy2());
+    ASSERT_EQ(transform().GetOutputCurrentType(0, type.Put()), S_OK);
+    Get(kBrightness);
+    EXPECT_THAT(trace.LinesWith("IutputType"),
+                ElementsAre(AllOf(StartsWith("<DMFT> IutputType[stream=0, typeIndex=0] = MF_MT_"),
+                                  HasSubstr(" : MF_MT_FRAME_SIZE=2748779069920  (high: 640 low: 480) : "),
+                                  EndsWith(" \n"), SizeIs(Gt(300)))));
+    EXPECT_THAT(trace.Lines(),
+                IsSupersetOf({"<DMFT> CurrentOutputType[stream=0] = MF_MT_SUBTYPE=MFVideoFormat_YUY2 : "
+                              "MF_MT_FRAME_SIZE=2748779069920  (high: 640 low: 480) : MF_MT_SAMPLE_SIZE=614400 : "
+                              "MF_MT_FRAME_RATE=128849018881  (high: 30 low: 1) \n",
+                              "<DMFT> PropSet=PROPSETID_VIDCAP_VIDEOPROCAMP, Id=0\n"}));
+    EXPECT_THAT(trace.WideLines(), ElementsAre(StartsWith("<DMFT> KsProperty: KSPROPERTY_VIDEOPROCAMP_BRIGHTNESS, ")));
+}
+
 // Catches device data that is looked for anywhere but beside the DLL, and a bad line that spoils the rest.
 TEST_F(ModuleTest, ReadsTheDeviceDataBesideIt) {
     CameraModel model = NamedCamera("ptz");

@@ -1,4 +1,7 @@
 // What the transform itself does around the requests that it routes.
+#include <cstring>
+#include <stdexcept>
+
 #include "support/system_test.h"
 #include "util/handle.h"
 
@@ -7,6 +10,35 @@ namespace {
 
 using namespace testing;
 using TransformRequestsTest = SystemTest;
+
+// Bytes that end where readable memory ends, so that reading one byte past them faults.
+class BytesAtPageEnd {
+public:
+    BytesAtPageEnd(const void* bytes, size_t size) {
+        SYSTEM_INFO system;
+        GetSystemInfo(&system);
+        m_pages = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * system.dwPageSize, MEM_COMMIT, PAGE_READWRITE));
+        DWORD previous = 0;
+        if (!m_pages || !VirtualProtect(m_pages + system.dwPageSize, system.dwPageSize, PAGE_NOACCESS, &previous)) {
+            throw std::runtime_error("no guard page");
+        }
+        m_bytes = m_pages + system.dwPageSize - size;
+        std::memcpy(m_bytes, bytes, size);
+    }
+    ~BytesAtPageEnd() { VirtualFree(m_pages, 0, MEM_RELEASE); }
+
+    BytesAtPageEnd(const BytesAtPageEnd&) = delete;
+    BytesAtPageEnd& operator=(const BytesAtPageEnd&) = delete;
+
+    template <typename T>
+    T* As() const {
+        return reinterpret_cast<T*>(m_bytes);
+    }
+
+private:
+    uint8_t* m_pages = nullptr;
+    uint8_t* m_bytes = nullptr;
+};
 
 // Catches the stored value being forgotten, or forced on a camera that is exempt.
 TEST_F(TransformRequestsTest, AStoredValueHoldsOverTheDrivers) {
@@ -81,6 +113,40 @@ TEST_F(TransformRequestsTest, AnEventIsRegisteredRefusedOrPassedOn) {
 
     enable(KSPROPERTY_CAMERACONTROL_EXTENDED_ZOOM, client.Get());
     EXPECT_THAT(camera().Requests(Calls("KsEvent")), SizeIs(1));
+}
+
+// Catches a short event request of another set being refused for its length when it belongs to the driver, and a
+// request too short to hold its set and id being read past its end.
+TEST_F(TransformRequestsTest, AShortEventIsRefusedOnlyWhenItIsOurs) {
+    Open("plain");
+    constexpr ULONG kWhole = sizeof(KSEVENT);
+    constexpr ULONG kSetAndId = offsetof(KSEVENT, Flags);
+    constexpr HRESULT kTooShort = HRESULT_FROM_WIN32(ERROR_MORE_DATA);
+    const struct {
+        const GUID* set;
+        ULONG length;
+        bool withBytesReturned;
+        HRESULT expected;
+        ULONG bytesReturned;
+        bool toDriver;
+    } cases[] = {
+        {&KSEVENTSETID_CameraEvent, kSetAndId, true, kNoSuchSet, 0, true},
+        {&KSEVENTSETID_ExtendedCameraControl, kSetAndId, true, kTooShort, kWhole, false},
+        {&KSEVENTSETID_ExtendedCameraControl, kSetAndId, false, E_INVALIDARG, 0, false},
+        {&KSEVENTSETID_CameraEvent, kSetAndId - 1, true, kTooShort, kWhole, false},
+        {&KSEVENTSETID_CameraEvent, 0, false, E_INVALIDARG, 0, false},
+    };
+    for (const auto& [set, length, withBytesReturned, expected, bytesReturned, toDriver] : cases) {
+        OwnRequest<KSEVENTDATA> request(*set, KSPROPERTY_CAMERACONTROL_EXTENDED_EXPOSUREMODE, KSEVENT_TYPE_ENABLE);
+        const BytesAtPageEnd event(&request.property, length);
+        const size_t driverCalls = camera().Requests(Calls("KsEvent")).size();
+        EXPECT_EQ(controls().KsEvent(event.As<KSEVENT>(), length, &request.payload, sizeof(request.payload),
+                                     withBytesReturned ? &request.bytesReturned : nullptr),
+                  expected)
+            << length;
+        EXPECT_EQ(request.bytesReturned, bytesReturned) << length;
+        EXPECT_EQ(camera().Requests(Calls("KsEvent")).size(), driverCalls + (toDriver ? 1 : 0)) << length;
+    }
 }
 
 }  // namespace
