@@ -19,8 +19,8 @@ void TraceRequest(const KSPROPERTY& property) {
         DbgPrintW(L"<DMFT> KsProperty: %s, flags %d : %s\n", name, property.Flags,
                   GetKsPropertyTypeName(property.Flags));
     } else {
-        DbgPrintW(L"<DMFT> KsProperty: Set=%S Id=%d, flags %d\n", AttributeText(property.Set).c_str(), property.Id,
-                  property.Flags);
+        DbgPrint("<DMFT> KsProperty: Set=%S Id=%d, flags %d\n", ToWide(AttributeText(property.Set)).c_str(),
+                 property.Id, property.Flags);
     }
 }
 

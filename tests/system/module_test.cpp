@@ -171,7 +171,7 @@ TEST_F(ModuleTest, OnlyTheLinesOfDeviceStringsGoOutWide) {
                 AllOf(Contains(StartsWith("<DMFT> dev_path=")), Contains(StartsWith("wszInstanceID2 = ")),
                       Each(AnyOf(StartsWith("<DMFT> dev_path="), StartsWith("<DMFT> Symbolic link="),
                                  StartsWith("wszVIDPID"), StartsWith("wszInstanceID"),
-                                 StartsWith("<DMFT> QueryInterface-> "), StartsWith("<DMFT> KsProperty: ")))));
+                                 StartsWith("<DMFT> QueryInterface-> "), StartsWith("<DMFT> KsProperty: K")))));
     EXPECT_THAT(trace.Lines(), IsSupersetOf({"<DMFT>  BIOSVendor:Kestra \n", "<DMFT>  BIOSVersion:K1AB0123 \n"}));
 
     trace.Clear();
@@ -190,6 +190,12 @@ TEST_F(ModuleTest, OnlyTheLinesOfDeviceStringsGoOutWide) {
                               "MF_MT_FRAME_RATE=128849018881  (high: 30 low: 1) \n",
                               "<DMFT> PropSet=PROPSETID_VIDCAP_VIDEOPROCAMP, Id=0\n"}));
     EXPECT_THAT(trace.WideLines(), ElementsAre(StartsWith("<DMFT> KsProperty: KSPROPERTY_VIDEOPROCAMP_BRIGHTNESS, ")));
+
+    // A property without a name is told by its set, in a narrow line.
+    trace.Clear();
+    GetValue(controls(), kBlurMode);
+    EXPECT_THAT(trace.WideLines(), IsEmpty());
+    EXPECT_TRUE(trace.Has("<DMFT> KsProperty: Set={80AAE1AF-2CB5-4A04-80D1-B39459CCED61} Id=1, flags 1\n"));
 }
 
 // Catches device data that is looked for anywhere but beside the DLL, and a bad line that spoils the rest.
