@@ -52,7 +52,9 @@ size_t DigestOf(IMFSample& sample) {
 }
 
 // Runs `leg` several times. The first half lets buffers and the system's thread pools reach their size; what the
-// second may add is less than one block for each frame or one handle for each start, even in the short form.
+// second may add is less than one block for each frame or one handle for each start, even in the short form. One
+// event may still come at any leg and stay: the test's own threads library opens it the first time two of the
+// test's threads meet on the lock that every thread's start, join and end takes, and keeps it for the process.
 void ExpectFlat(const std::function<void()>& leg) {
     constexpr Footprint kWobble{.bytes = 3 << 20, .blocks = 150, .handles = 3, .threads = 3};
     const int legs = Amount(4, 10);
