@@ -36,6 +36,9 @@ HRESULT RestartMarkers::ResaveJpegRestartMarker(IMFSample& sample, FrameFormat i
     if (!frame) {
         return S_FALSE;
     }
+    if (!StartsAsJpeg(frame.Data())) {
+        return S_OK;  // Raw pixels say nothing of the camera's markers; the next JPEG is learnt from.
+    }
     const bool found =
         CheckJpegRestartMarker(frame.Data().first(std::min(frame.Data().size(), input.size.Rgb24Length())));
     m_device.m_JpegMarkerFlag = m_learnt = found ? JpegMarkerState::kPresent : JpegMarkerState::kAbsent;

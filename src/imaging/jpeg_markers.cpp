@@ -90,6 +90,10 @@ RestartSearch FindJpegRestartInterval(ConstBytes jpeg) {
     return {};
 }
 
+bool StartsAsJpeg(ConstBytes data) {
+    return BigEndianAt(data, 0) == kSoi;
+}
+
 bool HasJpegEndMarker(ConstBytes jpeg) {
     for (size_t offset = jpeg.size() - std::min(jpeg.size(), kEndMarkerReach); offset < jpeg.size(); ++offset) {
         if (BigEndianAt(jpeg, offset) == kEoi) {

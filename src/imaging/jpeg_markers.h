@@ -18,6 +18,10 @@ struct RestartSearch {
 
 RestartSearch FindJpegRestartInterval(ConstBytes jpeg);
 
+// Whether the data begins with a JPEG's start-of-image marker. Raw pixels of a frame that does not match its type
+// seldom do.
+bool StartsAsJpeg(ConstBytes data);
+
 // Whether there is an end marker in the last 4,096 bytes.
 bool HasJpegEndMarker(ConstBytes jpeg);
 

@@ -24,8 +24,7 @@ struct RestartMarker {
 
 // Raw pixels are not searched: whatever looked like an interval among them would go out with the picture.
 RestartMarker CheckJpegRestartMarker(ConstBytes data) {
-    const bool isJpeg = data.size() >= 2 && data[0] == 0xFF && data[1] == 0xD8;
-    const std::optional<uint16_t> interval = isJpeg ? FindJpegRestartInterval(data).interval : std::nullopt;
+    const std::optional<uint16_t> interval = StartsAsJpeg(data) ? FindJpegRestartInterval(data).interval : std::nullopt;
     if (!interval) {
         return {};
     }
@@ -37,14 +36,17 @@ RestartMarker CheckJpegRestartMarker(ConstBytes data) {
 
 bool PrivacyPicture::Prepare(ConstBytes frame, const Request& request) try {
     DbgPrintAs(kProcess, "enter\n");
-    if (frame.empty() || !request.format.size.IsValid()) {
+    // A camera's frame of a JPEG type that is no JPEG, such as one of the type before a change that a driver still
+    // delivers, would teach that the camera has no restart markers, and the picture would lack them from then on.
+    const bool isJpeg = request.format.code == FormatCode::MJPG;
+    const bool isRawForJpeg = isJpeg && request.mayPassImage && !StartsAsJpeg(frame);
+    if (frame.empty() || !request.format.size.IsValid() || isRawForJpeg) {
         DbgPrintAs(kProcess, "input parameter invalid\n");
         return false;
     }
     LearnRestartMarker(frame, request.format);
 
     // Another pin may have learnt the marker; to an RGB24 conversion its flag would mean "top-down".
-    const bool isJpeg = request.format.code == FormatCode::MJPG;
     const Recipe recipe =
         isJpeg ? Recipe{request, m_camera.m_JpegMarkerFlag, m_camera.restartInterval} : Recipe{request};
     if (m_recipe != recipe) {

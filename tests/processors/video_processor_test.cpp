@@ -1,4 +1,5 @@
 // What the frame road never asks of a processor, or the simulated camera cannot send.
+#include "imaging/convert.h"
 #include "processors/library/buffer_dump.h"
 #include "processors/library/face_painter.h"
 #include "processors/library/sample_rows.h"
@@ -39,16 +40,23 @@ protected:
         return hr;
     }
 
-    // m_frame in a buffer with gaps between its rows.
-    ComPtr<IMFSample> PitchedSample() {
+    // m_frame as a JPEG at the start of a buffer of the same size.
+    Frame JpegFrame() const {
+        Frame jpeg{Mjpg(kType.size.width, kType.size.height), ByteString(kType.size.Yuy2Length())};
+        EXPECT_TRUE(YUY2ToMJPG(m_frame.bytes, kType.size, jpeg.bytes, {ConvertOptions::kNoRestartMarkers, 0}));
+        return jpeg;
+    }
+
+    // `frame` in a buffer with gaps between its rows.
+    ComPtr<IMFSample> PitchedSample(const Frame& frame) {
         ComPtr<IMFMediaBuffer> buffer;
         MFCreate2DMediaBuffer(kType.size.width, kType.size.height, MFVideoFormat_YUY2.Data1, FALSE, buffer.Put());
         buffer->SetCurrentLength(kType.size.Yuy2Length());
         const Buffer2DLock rows(buffer.Get());
         const int rowLength = kType.size.width * 2;
         EXPECT_GT(rows.Pitch(), rowLength);
-        MFCopyImage(rows.FirstRow(), rows.Pitch(), m_frame.bytes.data(), rowLength, rowLength, kType.size.height);
-        ComPtr<IMFSample> sample = MakeSample(m_frame);
+        MFCopyImage(rows.FirstRow(), rows.Pitch(), frame.bytes.data(), rowLength, rowLength, kType.size.height);
+        ComPtr<IMFSample> sample = MakeSample(frame);
         ReplaceBuffers(*sample, buffer.Get());
         return sample;
     }
@@ -93,7 +101,7 @@ TEST_F(VideoProcessorTest, TheManagerLocksOnceForProcessorsThatFollowEachOther) 
     VP_FlipMirror mirror({}, 0);
     VP_Rotate rotate({}, 0);
     Notify(mirror, kCustomMirror, 1);
-    CSampleManager manager(PitchedSample().Get(), MakeMediaType(kType).Get());
+    CSampleManager manager(PitchedSample(m_frame).Get(), MakeMediaType(kType).Get());
     mirror.ProcessManagedSample(&manager);
     Notify(mirror, kCustomFlip, 2);
     mirror.ProcessManagedSample(&manager);
@@ -109,9 +117,10 @@ TEST_F(VideoProcessorTest, TheManagerLocksOnceForProcessorsThatFollowEachOther) 
 TEST_F(VideoProcessorTest, PrivacyGivesTheSameBytesInEveryMode) {
     VP_Privacy privacy({}, 0, m_transform);
     for (const VideoType& type : {kType, Rgb24(424, 240), Mjpg(424, 240)}) {
+        const Frame input = type.format == FormatCode::MJPG ? JpegFrame() : m_frame;
         ByteString picture;
         for (const auto mode : {VP_Privacy::Mode::NewBuffer, VP_Privacy::Mode::NewSample, VP_Privacy::Mode::InPlace}) {
-            for (ComPtr<IMFSample> sample : {MakeSample(m_frame), PitchedSample()}) {
+            for (ComPtr<IMFSample> sample : {MakeSample(input), PitchedSample(input)}) {
                 privacy.SetMode(mode, 0);
                 ASSERT_EQ(Apply(privacy, sample, type), S_OK);
                 const BufferLock output(FirstBufferOf(*sample).Get());
@@ -137,11 +146,17 @@ TEST_F(VideoProcessorTest, PrivacyDropsWhatItCannotReplace) {
     EXPECT_EQ(privacy.ProcessManagedSample(nullptr), DMFT_E_FRAME_DROPPED);
 }
 
+// A decoded frame is raw whatever the output. A camera's frame of a JPEG type that is not a JPEG is dropped, or it
+// would teach the camera's markers for the rest of the stream.
 TEST_F(VideoProcessorTest, PrivacyDoesNotTakePixelsForARestartMarker) {
     VP_Privacy privacy({}, 0, m_transform);
     std::ranges::copy(ByteString{0xFF, 0xDD, 0, 4, 0x12, 0x34}, m_frame.bytes.begin() + 2);
     ComPtr<IMFSample> sample = MakeSample(m_frame);
-    ASSERT_EQ(Apply(privacy, sample, Mjpg(424, 240)), S_OK);
+    EXPECT_EQ(Apply(privacy, sample, Mjpg(424, 240)), DMFT_E_FRAME_DROPPED);
+    EXPECT_EQ(m_transform.state.jpegMarker.m_JpegMarkerFlag, JpegMarkerState::kNotLearnt);
+
+    privacy.SetMode(VP_Privacy::Mode::InPlace, 0);
+    ASSERT_EQ(Apply(privacy, sample = MakeSample(m_frame), Mjpg(424, 240)), S_OK);
     EXPECT_EQ(m_transform.state.jpegMarker.restartInterval, 0u);
 }
 
@@ -205,7 +220,7 @@ TEST_F(VideoProcessorTest, SkinBeautifyingFollowsAndStoresItsSwitch) {
 }
 
 TEST_F(VideoProcessorTest, RowsArePackedAndSpreadAgainInPlace) {
-    const ComPtr<IMFSample> sample = PitchedSample();
+    const ComPtr<IMFSample> sample = PitchedSample(m_frame);
     const ComPtr<IMFMediaType> type = MakeMediaType(kType);
     ASSERT_EQ(RemovePitchImageSample_Blur(*sample, type.Get()), S_OK);
     EXPECT_TRUE(std::ranges::equal(

@@ -121,6 +121,24 @@ TEST_F(PrivacyPictureTest, AJpegHasTheCamerasRestartInterval) {
     EXPECT_TRUE(trace.Has("JpegImageWidth 1280, device width 800"));
 }
 
+// Catches a restart interval learnt from raw pixels, as a driver may still send them in the type before a change:
+// the picture would lack the camera's markers for the rest of the stream.
+TEST_F(PrivacyPictureTest, OnlyAJpegTellsTheCamerasRestartInterval) {
+    Open(CameraWith({Mjpg(1280, 720)}));
+    const Frame raw{Mjpg(1280, 720), PaintedFrame(Yuy2(1280, 720), Landscape).bytes};
+    for (const bool privacyFirst : {true, false}) {
+        SCOPED_TRACE(privacyFirst ? "privacy on before" : "privacy on after");
+        Start(Mjpg(1280, 720));
+        ASSERT_EQ(Set(kPrivacy, privacyFirst), S_OK);
+        EXPECT_EQ(Send(raw).has_value(), !privacyFirst) << "a picture was made without the camera's interval";
+        ASSERT_EQ(Set(kPrivacy, 1), S_OK);
+        const Frame output = Process(JpegWithInterval(Mjpg(1280, 720), 80));
+        ExpectSymbol(output);
+        EXPECT_EQ(FindJpegRestartInterval(output.bytes).interval.value_or(0), 80);
+        Stop();
+    }
+}
+
 TEST_F(PrivacyPictureTest, ABrokenFrameShowsThePictureOrNothing) {
     Open(CameraWith({Yuy2(), Mjpg()}));
     for (const VideoType& type : {Yuy2(), Mjpg()}) {
