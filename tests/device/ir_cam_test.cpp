@@ -74,6 +74,18 @@ TEST_F(IrCamTest, AFailedStepEndsWithTheIdleBlock) {
     EXPECT_EQ(value, 7);
 }
 
+// Catches a status read that goes on past a failed chunk, or keeps the identity of a read that did not finish.
+TEST_F(IrCamTest, AFailedStatusChunkEndsTheFirmwareRead) {
+    CCvdIRCam chip = Open();
+    camera.ClearRecord();
+    camera.Fail(Gets(kVendorData), E_ABORT, {.skip = 3, .count = 1});
+    EXPECT_EQ(chip.GetFWInfo_VendorCmd(), E_ABORT);
+    const auto chunk = [](uint8_t index) { return ByteString{0, 0xCD, index, 0, 8, 0, 0, 0}; };
+    EXPECT_THAT(camera.DataSet(kVendorCommand), ElementsAre(chunk(0), chunk(1), chunk(2), chunk(3), kIdle));
+    EXPECT_THAT(chip.Firmware(), FieldsAre(0, 0, 0));
+    EXPECT_TRUE(trace.Has("<DMFT> cmdDevStatus 0x0B fail, hr=0x80004004\n"));
+}
+
 // Catches a chip without a camera that reaches for a unit or a lock that it does not have.
 TEST_F(IrCamTest, AChipWithoutACameraRefusesEveryCommand) {
     camera.ClearRecord();
