@@ -50,6 +50,8 @@ TEST_F(IrCamTest, SendsTheChipItsBlocks) {
     EXPECT_THAT(chip.Firmware(), FieldsAre(0xF00D, 0x5800, 0x0100));
     EXPECT_TRUE(chip.IsCvdDev("Corvane"));
     EXPECT_FALSE(chip.IsCvdDev("Corvan"));
+    camera.Edit([](CameraState& state) { state.chip.manufacturer = "Corvane!"; });
+    EXPECT_FALSE(chip.IsCvdDev("Corvane")) << "the text must end in a zero byte";
     UsbId id;
     EXPECT_EQ(chip.GetVidPid(id), S_OK);
     EXPECT_EQ(id, (UsbId{0xF00D, 0x50}));
