@@ -76,6 +76,24 @@ TEST_F(IrCamTest, AFailedStepEndsWithTheIdleBlock) {
     EXPECT_EQ(value, 7);
 }
 
+// Catches a camera with the third unit that is sent the IR mode, or whose frames are read for the chroma tag.
+TEST_F(IrCamTest, AThirdUnitTakesTheLumaTagAndNoIrMode) {
+    camera.Edit([](CameraState& state) {
+        state.thirdUnit = state.commandUnit;
+        state.chip.uvTagMode = 0;
+    });
+    const CCvdIRCam chip = Open();
+    ASSERT_TRUE(chip.HasThirdXU());
+    camera.ClearRecord();
+    chip.EnableIRMode(true);
+    EXPECT_THAT(camera.Requests(), IsEmpty());
+
+    ByteString frame(32, 128);  // The chroma tag of a lit frame, which is not to be read here.
+    frame[2] = 129;
+    EXPECT_EQ(chip.GetIRLEDFlag(frame, CCvdIRCam::kFrameYUY2), 0x4000);
+    EXPECT_EQ(chip.GetIRLEDFlag(frame, CCvdIRCam::kFrameL8), 0x2000);
+}
+
 // Catches a status read that goes on past a failed chunk, or keeps the identity of a read that did not finish.
 TEST_F(IrCamTest, AFailedStatusChunkEndsTheFirmwareRead) {
     CCvdIRCam chip = Open();
