@@ -55,26 +55,34 @@ HRESULT GetWhiteBalance(SettingPayload& payload, const WhiteBalance& kept) {
     return S_OK;
 }
 
+void TraceManualMode(ULONG mode) {
+    if (mode == kByTemperature) {
+        DbgPrint("KSCAMERA_EXTENDEDPROP_WHITEBALANCE_TEMPERATURE\n");
+    } else if (mode == kByPreset) {
+        DbgPrint("KSCAMERA_EXTENDEDPROP_WHITEBALANCE_PRESET\n");
+    }
+}
+
 HRESULT CheckManualSetting(uint64_t flags, ULONG mode, uint32_t value, const WhiteBalance& kept) {
     if (flags & (kAutoFlag | kLockFlag)) {
         return E_INVALIDARG;
     }
     if (mode == kByTemperature) {
-        DbgPrint("KSCAMERA_EXTENDEDPROP_WHITEBALANCE_TEMPERATURE\n");
         const bool offered =
             value >= kept.m_wbMin && value <= kept.m_wbMax && (value - kept.m_wbMin) % kept.m_wbStep == 0;
-        return offered ? S_OK : E_FAIL;
-    }
-    if (mode == kByPreset) {
-        DbgPrint("KSCAMERA_EXTENDEDPROP_WHITEBALANCE_PRESET\n");
+        if (!offered) {
+            TraceManualMode(mode);  // A refused temperature is named too, though nothing is unlocked for it.
+            return E_FAIL;
+        }
         return S_OK;
     }
-    return E_INVALIDARG;
+    return mode == kByPreset ? S_OK : E_INVALIDARG;
 }
 
 void SetManualWhiteBalance(IControlServices& transform, uint32_t value) {
     WhiteBalance& kept = transform.State().controls.whiteBalance;
     transform.AWBLockCB(false);
+    TraceManualMode(kept.mode);
     if (kept.mode == kByPreset) {
         kept.preset = value;
         kept.temperature = TemperatureOfPreset(value);

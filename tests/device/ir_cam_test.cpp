@@ -50,6 +50,8 @@ TEST_F(IrCamTest, SendsTheChipItsBlocks) {
     EXPECT_THAT(chip.Firmware(), FieldsAre(0xF00D, 0x5800, 0x0100));
     EXPECT_TRUE(chip.IsCvdDev("Corvane"));
     EXPECT_FALSE(chip.IsCvdDev("Corvan"));
+    camera.Edit([](CameraState& state) { state.chip.manufacturer = "Corvane!"; });
+    EXPECT_FALSE(chip.IsCvdDev("Corvane")) << "the text must end in a zero byte";
     UsbId id;
     EXPECT_EQ(chip.GetVidPid(id), S_OK);
     EXPECT_EQ(id, (UsbId{0xF00D, 0x50}));
@@ -72,6 +74,36 @@ TEST_F(IrCamTest, AFailedStepEndsWithTheIdleBlock) {
     camera.Fail(Gets(kVendorData));
     EXPECT_EQ(chip.XMemRead(0, 0x1000, value), E_FAIL);
     EXPECT_EQ(value, 7);
+}
+
+// Catches a camera with the third unit that is sent the IR mode, or whose frames are read for the chroma tag.
+TEST_F(IrCamTest, AThirdUnitTakesTheLumaTagAndNoIrMode) {
+    camera.Edit([](CameraState& state) {
+        state.thirdUnit = state.commandUnit;
+        state.chip.uvTagMode = 0;
+    });
+    const CCvdIRCam chip = Open();
+    ASSERT_TRUE(chip.HasThirdXU());
+    camera.ClearRecord();
+    chip.EnableIRMode(true);
+    EXPECT_THAT(camera.Requests(), IsEmpty());
+
+    ByteString frame(32, 128);  // The chroma tag of a lit frame, which is not to be read here.
+    frame[2] = 129;
+    EXPECT_EQ(chip.GetIRLEDFlag(frame, CCvdIRCam::kFrameYUY2), 0x4000);
+    EXPECT_EQ(chip.GetIRLEDFlag(frame, CCvdIRCam::kFrameL8), 0x2000);
+}
+
+// Catches a status read that goes on past a failed chunk, or keeps the identity of a read that did not finish.
+TEST_F(IrCamTest, AFailedStatusChunkEndsTheFirmwareRead) {
+    CCvdIRCam chip = Open();
+    camera.ClearRecord();
+    camera.Fail(Gets(kVendorData), E_ABORT, {.skip = 3, .count = 1});
+    EXPECT_EQ(chip.GetFWInfo_VendorCmd(), E_ABORT);
+    const auto chunk = [](uint8_t index) { return ByteString{0, 0xCD, index, 0, 8, 0, 0, 0}; };
+    EXPECT_THAT(camera.DataSet(kVendorCommand), ElementsAre(chunk(0), chunk(1), chunk(2), chunk(3), kIdle));
+    EXPECT_THAT(chip.Firmware(), FieldsAre(0, 0, 0));
+    EXPECT_TRUE(trace.Has("<DMFT> cmdDevStatus 0x0B fail, hr=0x80004004\n"));
 }
 
 // Catches a chip without a camera that reaches for a unit or a lock that it does not have.

@@ -174,6 +174,31 @@ TEST_F(ExtendedControlsTest, OnlyAManualWhiteBalanceChangesTheMode) {
     }
 }
 
+// Catches a manual white balance that names its mode before it has unlocked the automatic one, so that the trace
+// tells the steps in another order than they happened.
+TEST_F(ExtendedControlsTest, AManualWhiteBalanceNamesItsModeOnceUnlocked) {
+    const std::string unlock = "<DMFT> AWBLockCB hr = 0x00000000\n";
+    const std::string temperature = "KSCAMERA_EXTENDEDPROP_WHITEBALANCE_TEMPERATURE\n";
+    const std::string preset = "KSCAMERA_EXTENDEDPROP_WHITEBALANCE_PRESET\n";
+    const std::tuple<ULONG, uint64_t, HRESULT, std::vector<std::string>> cases[] = {
+        {1, 4510, S_OK, {unlock, temperature}},
+        {2, 3, S_OK, {unlock, preset, "KSCAMERA_EXTENDEDPROP_WHITEBALANCE_PRESET 3 4400 \n"}},
+        {1, 4515, E_FAIL, {temperature}},
+    };
+    for (const auto& [mode, value, hr, lines] : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", value " << value);
+        trace.Clear();
+        EXPECT_EQ(SetExtended(kWhiteBalanceMode, {.flags = kManual, .mode = mode, .value = value}), hr);
+        std::vector<std::string> seen;
+        for (const std::string& line : trace.Lines()) {
+            if (line.find("WHITEBALANCE_") != std::string::npos || line.find("AWBLockCB") != std::string::npos) {
+                seen.push_back(line);
+            }
+        }
+        EXPECT_EQ(seen, lines);
+    }
+}
+
 TEST_F(ExtendedControlsTest, FlashPowerRoundsDownAndTorchPowerUp) {
     const auto light = [](uint64_t flags, ULONG power, Write write) {
         return SetCase{{.flags = flags, .mode = power}, {write}, S_OK, false};
