@@ -13,7 +13,9 @@ namespace cvdmft {
 // The values appear in the trace.
 enum class FaceMotion : uint32_t { None = 0, Moved = 1, Held = 2 };
 
-// None for an empty or an equal region; Held while the overlap covers 80 percent of both.
+// None for an empty or an equal region; Held while the overlap covers 80 percent of both. A region that does not
+// overlap the current one at all has moved too: the exposure must follow a face to where it has gone at once, rather
+// than count misses while the face is in view.
 FaceMotion CompareRectRegion(const FaceBox& current, const FaceBox& latest);
 
 // Turns the faces in one pin's frames into the transform's face state and the camera's exposure region.

@@ -32,7 +32,9 @@ private:
 
     FrameSize m_size;
     std::vector<FaceBox> m_faces;
-    size_t m_faceCount = 0;  // As last reported, which m_faces follows with a delay.
+    // As last reported, which m_faces follows with a delay. Each framing keeps its own, so that the faces of one
+    // camera do not hold back a change of number in another's.
+    size_t m_faceCount = 0;
     uint32_t m_faceNumChangedStamp = 0;
     FramingRect m_record;  // The region that the glide was started for.
     std::optional<uint32_t> m_lastFaceTime;

@@ -34,6 +34,7 @@ private:
     Stage m_curValue = Stage::Fresh;
     CTNRAlgorithm m_denoiser;
     uint64_t m_frameIndex = 1;
+    // Each processor times the frames of its own stream: those of another would shorten the interval.
     std::optional<DWORD> m_previousTick;
 };
 
