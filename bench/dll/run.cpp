@@ -18,8 +18,9 @@ using Time = std::chrono::steady_clock;
 // Long enough for the face to be found, the view to glide to it and the blur to fade in.
 constexpr int kWarmUpFrames = 50;
 constexpr int kMeasuredFrames = 300;
-// A flicker detection ends by itself after 90 frames.
-constexpr int kDetectionFrames = 90;
+// A flicker detection ends by itself after 90 frames, and the frame after them finds it over. Only then does asking
+// for it again start a new one: before, it goes on where it stood.
+constexpr int kDetectionFrames = 90 + 1;
 constexpr double kMostNoiseLeft = 0.8;
 
 double PeakMegabytes() {
