@@ -5,6 +5,7 @@
 #include "util/frame_metadata.h"
 #include "util/result.h"
 #include "util/samples.h"
+#include "util/worker_thread.h"
 
 namespace cvdmft {
 
@@ -83,7 +84,12 @@ void FrameRoad::NoteArrival(const Frame& frame) {
     m_markers.ForgetIfRequested(frame.source);
     const DWORD threadId = GetCurrentThreadId();
     DbgPrintAs(frame.Road(), "m_threadId %d, cur threadId %d\n", threadId, threadId);
-    m_threadIds.insert(threadId);
+    if (!m_threadIds.contains(threadId)) {
+        // The frame server's pool brings new threads for as long as it runs; those that have ended are let go of
+        // here, as their ids would otherwise stay for good.
+        std::erase_if(m_threadIds, [](DWORD id) { return !IsThreadAlive(id); });
+        m_threadIds.insert(threadId);
+    }
     DbgPrintAs(frame.Road(), "total thread id num:%d\n", static_cast<int>(m_threadIds.size()));
     m_frameStopWatch.NoteFrame();
 }

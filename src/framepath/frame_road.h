@@ -75,6 +75,7 @@ private:
     bool m_wasLive = false;
     std::atomic<bool> m_decodingUnderPrivacy = false;
 
+    // The threads that have brought frames, less those that had ended when the latest new one came.
     std::set<DWORD> m_threadIds;
     FramePacer m_pacer;
     WorkBuffers m_work;

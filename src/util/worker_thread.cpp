@@ -6,6 +6,16 @@
 
 namespace cvdmft {
 
+bool IsThreadAlive(DWORD threadId) {
+    const UniqueHandle thread(OpenThread(SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, threadId));
+    if (!thread) {
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    }
+    // Once the thread has ended its id may be given to a thread of another process.
+    const DWORD owner = GetProcessIdOfThread(thread.get());
+    return (owner == 0 || owner == GetCurrentProcessId()) && WaitForSingleObject(thread.get(), 0) == WAIT_TIMEOUT;
+}
+
 void WorkerThread::Start(std::function<void()> body) {
     if (!CanStart()) {
         return;

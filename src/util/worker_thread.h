@@ -7,6 +7,10 @@
 
 namespace cvdmft {
 
+// Whether a thread of this process with that id has not yet ended. An id that cannot be opened for any other reason
+// than that no thread has it counts as alive.
+bool IsThreadAlive(DWORD threadId);
+
 // A thread that runs until it is asked to stop, and can then be started again. Its owner serialises Start, Join
 // and Stop, and declares it after everything that the body uses, so that it is stopped first.
 class WorkerThread {

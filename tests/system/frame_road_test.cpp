@@ -1,3 +1,4 @@
+#include <latch>
 #include <thread>
 
 #include "imaging/convert.h"
@@ -329,6 +330,34 @@ TEST_F(FrameRoadTest, ShutsDownUnderAFeedingThread) {
     });
     EXPECT_TRUE(server().WaitForEvents(METransformHaveOutput, 3));
     EXPECT_EQ(server().Shutdown(), S_OK);
+}
+
+// Catches a road that keeps the id of every thread that ever brought it a frame: a frame server's pool gives it new
+// threads for as long as it runs, and each id it kept was a block of the heap for good.
+TEST_F(FrameRoadTest, CountsTheFeedingThreadsThatAreStillAlive) {
+    Open("plain");
+    Start();
+    const auto threadsCounted = [this] {
+        const std::string line = trace.LinesWith("total thread id num:").back();
+        return std::stoi(line.substr(line.rfind(':') + 1));
+    };
+    ASSERT_TRUE(Send(SceneFrame()));
+    for (int thread = 0; thread < 8; ++thread) {
+        std::jthread([this] { EXPECT_TRUE(Send(SceneFrame())); }).join();
+    }
+    EXPECT_EQ(threadsCounted(), 2);  // This one and the last of them, whose end shows once another comes.
+
+    std::latch sent(1);
+    std::latch released(1);
+    const std::jthread waiting([&] {
+        EXPECT_TRUE(Send(SceneFrame()));
+        sent.count_down();
+        released.wait();
+    });
+    sent.wait();
+    std::jthread([this] { EXPECT_TRUE(Send(SceneFrame())); }).join();
+    EXPECT_EQ(threadsCounted(), 3);  // Those that are alive stay counted.
+    released.count_down();
 }
 
 // The switch is thrown between the road's decision and the chain, in both directions. The frame that was
