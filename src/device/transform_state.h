@@ -52,14 +52,20 @@ struct JpegMarkerState {
 
 // Written by the face threads; readers take their copy under `lock`.
 struct FaceState {
-    // Keeps the memory of `copy`, so that a frame need not allocate.
-    void CopyFacesTo(std::vector<FaceBox>& copy) {
+    // Each pin's thread writes the faces in the pixels of its own stream, and they stay when that stream ends, so
+    // a frame of another size has none. Keeps the memory of `copy`, so that a frame need not allocate.
+    void CopyFacesTo(std::vector<FaceBox>& copy, FrameSize frame) {
         const ScopedLock held(lock);
-        copy = faces;
+        if (frame == frameSize) {
+            copy = faces;
+        } else {
+            copy.clear();
+        }
     }
 
     CriticalSection lock;
     std::vector<FaceBox> faces;
+    FrameSize frameSize;  // Of the frame that `faces` were found in.
     FaceBox m_lastROICoordinate;
     std::atomic<bool> m_bRoiValid = false;
 };

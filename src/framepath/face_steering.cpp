@@ -67,6 +67,7 @@ std::optional<FaceMotion> FaceSteering::SearchForList(const Frame& frame, bool a
 
     const ScopedLock lock(state.face.lock);
     state.face.faces = m_found;
+    state.face.frameSize = frame.size;
     state.face.m_lastROICoordinate = m_found.empty() ? FaceBox{} : m_found.front();
     state.face.m_bRoiValid = !m_found.empty();
     if (m_found.empty()) {

@@ -70,7 +70,7 @@ void FaceThread::StopFaceDetectThread() {
     DbgPrint("Send event to stop facedetect thread!!\r\n");
     EndWithin(INFINITE);
     // Forgets the two regions and their validity, but not the faces: the other pins' framing and blur go on by
-    // them until the next search rewrites them.
+    // them until the next search rewrites them, as long as their frames have the size the faces were found in.
     SetROIMax();
     DbgPrintAs(kName, "leave stop FaceDetect thread\n");
 }

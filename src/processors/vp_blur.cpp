@@ -139,7 +139,7 @@ bool VP_Blur::Blur(Bytes frame, FrameSize size) {
         return false;
     }
     const bool roiValid = m_state.face.m_bRoiValid;
-    m_state.face.CopyFacesTo(m_faces);
+    m_state.face.CopyFacesTo(m_faces, size);
     DbgPrintAs("VP_Blur::Process", "m_bRoiValid = %d before call DoBgBlur\n", roiValid);
     const bool consumed =
         m_algorithm->DoBgBlur(frame.data(), size.width, size.height, static_cast<int32_t>(m_illumination.flags),

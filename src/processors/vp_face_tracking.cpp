@@ -21,7 +21,7 @@ HRESULT VP_FaceTracking::Process(BufferLock& frame, FrameSize size) {
     }
     const Bytes work = m_work.TakeSilently(size);
 
-    m_detected.CopyFacesTo(m_faces);
+    m_detected.CopyFacesTo(m_faces, size);
     if (const std::optional<FramingRect> view = m_framing.NextView(size, m_faces, GetTickCount())) {
         ResizeROIImage(frame.Data(), work, size, *view);
     }

@@ -20,7 +20,7 @@ private:
     void TraceSampleProcess() const override;
 
     FaceState& m_detected;
-    std::vector<FaceBox> m_faces;  // This frame's copy of the detected faces.
+    std::vector<FaceBox> m_faces;  // This frame's copy of the detected faces: none if found at another size.
     FaceFraming m_framing;
     FrameSize m_size;
     WorkFrame m_work;

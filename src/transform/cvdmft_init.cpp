@@ -61,6 +61,7 @@ void NormalizePrivacyMode(HKEY key) {
 void ForgetFaces(FaceState& face) {
     const ScopedLock lock(face.lock);
     face.faces.clear();
+    face.frameSize = {};
     face.m_lastROICoordinate = {};
     face.m_bRoiValid = false;
 }

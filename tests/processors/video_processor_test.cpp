@@ -69,6 +69,7 @@ protected:
 TEST_F(VideoProcessorTest, AShortFrameIsLeftAlone) {
     const FaceBox face{100, 50, 160, 110};
     m_transform.state.face.faces = {face};
+    m_transform.state.face.frameSize = kType.size;
     m_transform.state.m_bBgBlurProperty_Ctrl = 1;
     VP_PTZ zoom({}, 0);
     VP_Rotate rotate({}, 0);

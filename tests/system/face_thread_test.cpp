@@ -257,6 +257,54 @@ TEST_F(FaceTest, AStreamThatGoesOnKeepsItsFacesWhenAnotherStops) {
     }
 }
 
+// Catches faces found in a stream of one size that frame a stream of another, in the wrong pixels. The first stream
+// stops and a smaller one starts with nobody in view: before its thread answers, or when it never does, the faces
+// of the first are all there is.
+TEST_F(FaceTest, AStreamRestartedAtAnotherSizeIsNotFramedOnTheOldFaces) {
+    for (const DetectorMode mode : {DetectorMode::Working, DetectorMode::Busy}) {
+        SetDetectorMode(DetectorMode::Working);
+        Begin(NamedCamera("tracking"));
+        const FaceBox face = Scene(640, 480).Face(0);
+        Frame view;
+        for (int number = 0; number < 15; ++number) {
+            view = Pass({{face.left + 30, face.top + 40, face.left + 90, face.top + 100}});
+        }
+        ASSERT_GT(LumaDifference(view, frame), 15) << "framed on the face";
+
+        Stop();
+        SetDetectorMode(mode);
+        Start(Yuy2(320, 240));
+        Frame smaller = SceneFrame();
+        smaller.faces.clear();
+        for (int number = 0; number < 60; ++number) {
+            ASSERT_TRUE(Process(smaller).bytes == smaller.bytes) << "frame " << number << ", mode " << int(mode);
+        }
+    }
+}
+
+// Catches the faces of one stream that frame another of a different size streaming at the same time, while the
+// stream that found them goes on being framed by them.
+TEST_F(FaceTest, TwoStreamsOfDifferentSizesFollowOnlyTheirOwnFaces) {
+    Open(NamedCamera("tracking").WithStream(PINNAME_VIDEO_PREVIEW, {Yuy2(320, 240)}));
+    Start(Yuy2(), 0);
+    frame = SceneFrame();
+    const FaceBox face = Scene(640, 480).Face(0);
+    Frame view;
+    for (int number = 0; number < 15; ++number) {
+        view = Pass({{face.left + 30, face.top + 40, face.left + 90, face.top + 100}});
+    }
+    ASSERT_GT(LumaDifference(view, frame), 15) << "framed on the face";
+
+    SetDetectorMode(DetectorMode::Busy);
+    Start(Yuy2(320, 240), 1);
+    Frame smaller = SceneFrame(0, 1);
+    smaller.faces.clear();
+    for (int number = 0; number < 60; ++number) {
+        ASSERT_TRUE(Process(smaller, 1).bytes == smaller.bytes) << "frame " << number;
+        ASSERT_TRUE(Process(frame, 0).bytes == view.bytes) << "frame " << number;
+    }
+}
+
 // Also catches a frame of the old stream that is left for the new thread.
 TEST_F(FaceTest, StoppingGivesUpASearchThatNeverEnds) {
     SetDetectorMode(DetectorMode::Busy);

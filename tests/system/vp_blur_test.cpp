@@ -1,5 +1,6 @@
 #include <map>
 
+#include "host/face_stand_ins.h"
 #include "host/patch.h"
 #include "support/system_test.h"
 
@@ -163,6 +164,31 @@ TEST_F(BlurPictureTest, TheTuningFileReachesTheEngine) {
         ASSERT_EQ(Set(kBlurMode, mode), S_OK);
         EXPECT_LT(LumaDifference(FilmUntilSettled(), effects[mode - 1]), 1.0) << mode;
     }
+}
+
+// Catches the face of one stream that the blur of another, of a different size, takes as its own: in its pixels it
+// lies elsewhere, or outside the frame.
+TEST_F(BlurPictureTest, AFaceFoundInAStreamOfAnotherSizeIsNotTheBlursFace) {
+    Open(NamedCamera("blur").WithStream(PINNAME_VIDEO_PREVIEW, {Yuy2(320, 240)}));
+    Start(Yuy2(), 0);
+    ASSERT_EQ(Set(kBlur, 1), S_OK);
+    FilmUntilSettled();
+    SetDetectorMode(DetectorMode::Busy);
+    Start(Yuy2(320, 240), 1);
+
+    trace.Clear();
+    for (int pair = 0; pair < 5; ++pair) {
+        EXPECT_FALSE(Send(SceneIrFrame(pair, 1), 1)) << "IR frame " << pair;
+        Process(SceneFrame(pair, 1), 1);
+    }
+    // A face held still counts as lost now and then, which makes the region invalid for a while: the faces that
+    // are handed over show the fault whatever the region's state.
+    EXPECT_GT(trace.Count("size of vector_rect 0"), 0);
+    EXPECT_EQ(trace.Count("size of vector_rect 0"), trace.Count("size of vector_rect"));
+    EXPECT_FALSE(trace.Has("[Face ROI]"));
+    trace.Clear();
+    Film(1);
+    EXPECT_TRUE(trace.Has("size of vector_rect 1")) << "the stream that found the face keeps it";
 }
 
 TEST_F(BlurPictureTest, IrFramesAreStillRemovedForAWhileAfterBlurIsSwitchedOff) {
