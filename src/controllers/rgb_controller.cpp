@@ -129,10 +129,17 @@ HRESULT RGBController::KsEvent(const KsRequest& request) {
          !m_properties.Find(KSPROPERTYSETID_ExtendedCameraControl, request.property->Id))) {
         return DMFT_E_NOT_HANDLED;
     }
-    HRESULT hr = CheckEventLength(request);
-    if (SUCCEEDED(hr)) {
-        hr = AddEvent(request);
+    // Only a caller that can be told the length it needs hears of the refusal in the closing line.
+    if (const HRESULT hr = CheckEventLength(request); FAILED(hr)) {
+        if (request.bytesReturned) {
+            DbgPrint("<DMFT> RGBController::KsEvent return 0x%08X\n", hr);
+        }
+        return hr;
     }
+    if (!request.data) {
+        RETURN_FAILURE(E_INVALIDARG);
+    }
+    const HRESULT hr = AddEvent(request);
     DbgPrint("<DMFT> RGBController::KsEvent return 0x%08X\n", hr);
     return hr;
 }

@@ -149,5 +149,45 @@ TEST_F(TransformRequestsTest, AShortEventIsRefusedOnlyWhenItIsOurs) {
     }
 }
 
+// Catches a refused event request of ours that is traced with the wrong failure line, or with a closing line that
+// only a request refused for its length, with somewhere to write the length it needs, gets.
+TEST_F(TransformRequestsTest, ARefusedEventOfOursIsTracedAsItWasRefused) {
+    Open("plain");
+    const Event client(Event::Kind::AutoReset);
+    const struct {
+        ULONG length;
+        bool withData;
+        bool withBytesReturned;
+        HRESULT expected;
+        int nullptrLines;
+        int failedLines;
+        const char* closingLine;
+    } cases[] = {
+        {sizeof(KSEVENT) - 1, true, true, HRESULT_FROM_WIN32(ERROR_MORE_DATA), 0, 1, "return 0x800700EA"},
+        {sizeof(KSEVENT) - 1, true, false, E_INVALIDARG, 1, 0, nullptr},
+        {sizeof(KSEVENT), false, true, E_INVALIDARG, 0, 1, nullptr},
+        {sizeof(KSEVENT), true, true, S_OK, 0, 0, "return 0x00000000"},
+    };
+    for (const auto& [length, withData, withBytesReturned, expected, nullptrLines, failedLines, closingLine] : cases) {
+        SCOPED_TRACE(testing::Message() << length << ' ' << withData << ' ' << withBytesReturned);
+        OwnRequest<KSEVENTDATA> request(KSEVENTSETID_ExtendedCameraControl,
+                                        KSPROPERTY_CAMERACONTROL_EXTENDED_EXPOSUREMODE, KSEVENT_TYPE_ONESHOT);
+        request.payload.EventHandle.Event = client.Get();
+        trace.Clear();
+        EXPECT_EQ(controls().KsEvent(&request.property, length, withData ? &request.payload : nullptr,
+                                     withData ? sizeof(request.payload) : 0,
+                                     withBytesReturned ? &request.bytesReturned : nullptr),
+                  expected);
+        EXPECT_EQ(trace.Count(": nullptr error hr = "), nullptrLines);
+        EXPECT_EQ(trace.Count(": failed error hr = "), failedLines);
+        const std::vector<std::string> closing = trace.LinesWith("<DMFT> RGBController::KsEvent return ");
+        if (closingLine) {
+            EXPECT_THAT(closing, ElementsAre(HasSubstr(closingLine)));
+        } else {
+            EXPECT_THAT(closing, IsEmpty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cvdmft::test
